@@ -1,0 +1,6 @@
+#include "shell/process_entry.h"
+
+int main()
+{
+    return gf_processEntry();
+}

@@ -1,0 +1,19 @@
+#include "shell/exit_reason.h"
+
+std::string_view gf_exitReasonText(ExitReason reason)
+{
+    switch (reason) {
+    case ExitReason::notYetSet: return "NOT_YET_SET";
+    case ExitReason::simWasClosed: return "SIM WAS CLOSED";
+    case ExitReason::restart: return "RESTART";
+    case ExitReason::restartIpp: return "RESTART_IPP";
+    case ExitReason::userClosedSim: return "USER CLOSED SIM";
+    case ExitReason::systemError: return "SYSTEM ERROR";
+    }
+    return "NOT_YET_SET";
+}
+
+bool gf_isRestart(ExitReason reason)
+{
+    return reason == ExitReason::restart || reason == ExitReason::restartIpp;
+}
