@@ -19,6 +19,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace ui;
@@ -150,7 +151,7 @@ protected:
     // The window of the program's size with a check box, two edit boxes and a button.
     void openWindow()
     {
-        ASSERT_TRUE(createMainWindow("Zavik", 400, 20, clientWidth, clientHeight,
+        ASSERT_TRUE(createMainWindow(title, 400, 20, clientWidth, clientHeight,
                                      [this](const Message& m) { return procedure(m); }));
         replacedKeyProcedure = replaceKeyProcedure(rangeBoxId, [this](const KeyEvent& e) {
             if (e.key == Key::enter) {
@@ -256,7 +257,8 @@ protected:
 
     std::string windowId()
     {
-        const Shell s = lf_run("xdotool search --sync --onlyvisible --name '^Zavik$' 2>/dev/null | head -n 1");
+        const Shell s =
+            lf_run(fmt::format("xdotool search --sync --onlyvisible --name '^{}$' 2>/dev/null | head -n 1", title));
         std::string id = s.stdoutText;
         while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) {
             id.pop_back();
@@ -276,6 +278,8 @@ protected:
         return entered;
     }
 
+    // Unique, so the search finds this process's window even on a shared display.
+    const std::string title = fmt::format("Zavik {}", getpid());
     KeyProcedure replacedKeyProcedure;
     std::mutex mutex;
     std::vector<ControlId> commands;
@@ -321,14 +325,15 @@ TEST_F(MainWindowDisplay, ClickTypeEnterAndScreenshot)
             return;
         }
 
-        // Changes from this thread reach the widgets without waiting for the GUI thread.
-        setText(pathBoxId, "/home/pilot/sim/Community");
-        setEnabled(buttonId, false);
+        // Changes from this thread reach the widgets without waiting for the GUI
+        // thread, even while holding a lock the painter takes (as the status line does).
         {
             const std::lock_guard lock(mutex);
             statusText = "The new LATERAL_RANGE is 42";
+            invalidate(Rect{0, 448, 880, 476});
+            setText(pathBoxId, "/home/pilot/sim/Community");
+            setEnabled(buttonId, false);
         }
-        invalidate(Rect{0, 448, 880, 476});
         std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
 
         fs::create_directories(artefacts);
