@@ -415,3 +415,40 @@ TEST_F(MainWindowDisplay, EscapeAndTheCloseBoxOnlyAskTheProgram)
 }
 
 }  // namespace
+
+namespace {
+
+// "Absolute upper-left X:  300" and its Y twin from xwininfo.
+int lf_xwininfoField(const std::string& info, const std::string& field)
+{
+    const auto at = info.find(field);
+    return at == std::string::npos ? -1 : std::stoi(info.substr(at + field.size()));
+}
+
+TEST_F(MainWindowDisplay, AMoveFromAnotherThreadReachesTheWindowAndReadsBack)
+{
+    openWindow();
+    std::string info;
+    Rect seen;
+    runWith([&] {
+        const std::string wid = windowId();
+        if (wid.empty()) {
+            return;
+        }
+        moveWindow(300, 40);
+        setTopmost(true);  // no window manager under Xvfb: must simply do no harm
+        lf_waitFor([&] {
+            info = lf_run(fmt::format("xwininfo -id {}", wid)).stdoutText;
+            return lf_xwininfoField(info, "Absolute upper-left X:") == 300;
+        });
+        seen = windowRect();
+    });
+    EXPECT_EQ(lf_xwininfoField(info, "Absolute upper-left X:"), 300) << info;
+    EXPECT_EQ(lf_xwininfoField(info, "Absolute upper-left Y:"), 40) << info;
+    EXPECT_EQ(lf_xwininfoField(info, "Width:"), clientWidth);
+    EXPECT_EQ(lf_xwininfoField(info, "Height:"), clientHeight);
+    EXPECT_EQ((std::vector{seen.left, seen.top, seen.right, seen.bottom}),
+              (std::vector{300, 40, 300 + clientWidth, 40 + clientHeight}));
+}
+
+}  // namespace

@@ -151,9 +151,10 @@ public:
         }
         const int key = Fl::event_key();
         const bool enter = key == FL_Enter || key == FL_KP_Enter;
-        KeyEvent keyEvent{id_, enter ? Key::enter : Key::other,
-                          enter ? std::string() : std::string(Fl::event_text(), static_cast<std::size_t>(
-                                                                                     std::max(Fl::event_length(), 0)))};
+        KeyEvent keyEvent{id_, enter ? Key::enter : Key::other, {}};
+        if (!enter) {
+            keyEvent.text.assign(Fl::event_text(), static_cast<std::size_t>(std::max(Fl::event_length(), 0)));
+        }
         // Called with no lock held: the procedure may call the layer.
         const KeyProcedure procedure = state().controls.keyProcedure(id_);
         try {
@@ -169,6 +170,8 @@ public:
     // The box's own editing of the key being handled.
     int ownHandling() { return Fl_Input::handle(FL_KEYBOARD); }
 
+    std::string_view text() const { return {value(), static_cast<std::size_t>(size())}; }
+
     void draw() override
     {
         if (const auto bg = lf_askBackground(id_, MessageId::ctlColorEdit)) {
@@ -183,7 +186,7 @@ private:
         auto* self = static_cast<EditBoxWidget*>(data);
         // A text the program set and the GUI thread has not shown yet wins.
         if (!lf_changePending(self->id_)) {
-            state().controls.setText(self->id_, std::string_view(self->value(), static_cast<std::size_t>(self->size())));
+            state().controls.setText(self->id_, self->text());
         }
     }
 
@@ -263,7 +266,7 @@ void syncControl(ControlId id)
         widget->deactivate();
     }
     if (auto* box = dynamic_cast<EditBoxWidget*>(widget)) {
-        if (std::string_view(box->value(), static_cast<std::size_t>(box->size())) != record->text) {
+        if (box->text() != record->text) {
             box->value(record->text.data(), static_cast<int>(record->text.size()));
         }
     }
