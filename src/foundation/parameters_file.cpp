@@ -172,7 +172,9 @@ ParametersLoad gf_loadParametersFile(pugi::xml_document& doc)
                               result.offset, aside.string()));
     lf_salvage(doc, doc);
     // What could be read goes back to disk at once, whatever the caller does next.
-    gf_saveParametersDocument(doc);
+    if (doc.child(parametersElement).first_child()) {
+        gf_saveParametersDocument(doc);
+    }
     return ParametersLoad::keptAside;
 }
 
