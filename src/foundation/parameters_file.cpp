@@ -54,15 +54,29 @@ fs::path lf_asideName(const fs::path& path)
     return aside;
 }
 
+// The node the parser made last: the deepest last child.
+pugi::xml_node lf_lastParsed(const pugi::xml_document& doc)
+{
+    pugi::xml_node node = doc.last_child();
+    while (node && node.last_child()) {
+        node = node.last_child();
+    }
+    return node;
+}
+
 // Every complete entry (name and value) that the parser got through before the
 // damage, in a fresh document.
-void lf_salvage(const pugi::xml_document& damaged, pugi::xml_document& doc)
+void lf_salvage(const pugi::xml_document& damaged, pugi::xml_parse_status status, pugi::xml_document& doc)
 {
+    // A broken attribute (a value cut short, say) leaves its element holding
+    // what the parser had reached: never take that one.
+    const pugi::xml_node broken =
+        status == pugi::status_bad_attribute ? lf_lastParsed(damaged) : pugi::xml_node();
     pugi::xml_document fresh;
     pugi::xml_node parameters = fresh.append_child(parametersElement);
     for (pugi::xml_node block : damaged.children(parametersElement)) {
         for (pugi::xml_node entry : block.children(parameterElement)) {
-            if (entry.attribute(nameAttribute) && entry.attribute(valueAttribute)) {
+            if (entry != broken && entry.attribute(nameAttribute) && entry.attribute(valueAttribute)) {
                 parameters.append_copy(entry);
             }
         }
@@ -170,7 +184,7 @@ ParametersLoad gf_loadParametersFile(pugi::xml_document& doc)
     }
     gf_logWarning(fmt::format("{} is damaged ({} at offset {}), kept as {}", path.string(), result.description(),
                               result.offset, aside.string()));
-    lf_salvage(doc, doc);
+    lf_salvage(doc, result.status, doc);
     // What could be read goes back to disk at once, whatever the caller does next.
     if (doc.child(parametersElement).first_child()) {
         gf_saveParametersDocument(doc);

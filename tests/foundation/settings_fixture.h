@@ -34,6 +34,13 @@ protected:
     std::filesystem::path settingsDir() const { return roamingAppData() / "Zavik"; }
     std::filesystem::path parametersFile() const { return settingsDir() / "parameters.xml"; }
 
+    // Starts Log.txt afresh, for the next case of a table.
+    void restartLog() const
+    {
+        g_log.close();
+        ASSERT_TRUE(g_log.open(work() / "Log.txt"));
+    }
+
     std::vector<std::string> logLines() const
     {
         g_log.flush();
