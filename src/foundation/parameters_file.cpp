@@ -3,6 +3,7 @@
 #include "foundation/clock.h"
 #include "foundation/log.h"
 #include "foundation/program_paths.h"
+#include "foundation/xml_helpers.h"
 
 #include <fmt/format.h>
 
@@ -117,7 +118,7 @@ std::optional<bool> gf_readBoolParameter(const pugi::xml_document& doc, std::str
     if (!entry) {
         return std::nullopt;
     }
-    return entry.attribute(valueAttribute).as_bool();
+    return gf_attrBool(entry, valueAttribute);
 }
 
 std::optional<std::int32_t> gf_readIntParameter(const pugi::xml_document& doc, std::string_view key)
@@ -126,7 +127,7 @@ std::optional<std::int32_t> gf_readIntParameter(const pugi::xml_document& doc, s
     if (!entry) {
         return std::nullopt;
     }
-    return entry.attribute(valueAttribute).as_int();
+    return gf_attrInt(entry, valueAttribute);
 }
 
 std::optional<std::string> gf_readStringParameter(const pugi::xml_document& doc, std::string_view key)
@@ -135,7 +136,7 @@ std::optional<std::string> gf_readStringParameter(const pugi::xml_document& doc,
     if (!entry) {
         return std::nullopt;
     }
-    return std::string(entry.attribute(valueAttribute).as_string());
+    return gf_attrString(entry, valueAttribute);
 }
 
 bool gf_isLfolderName(std::string_view key)
@@ -187,7 +188,7 @@ ParametersLoad gf_loadParametersFile(pugi::xml_document& doc)
     lf_salvage(doc, result.status, doc);
     // What could be read goes back to disk at once, whatever the caller does next.
     if (doc.child(parametersElement).first_child()) {
-        gf_saveParametersDocument(doc);
+        gf_saveXml(doc, g_parametersXmlPath());
     }
     return ParametersLoad::keptAside;
 }
@@ -241,15 +242,4 @@ bool gf_removeParameterEntry(std::string_view key)
         }
     }
     return removed;
-}
-
-bool gf_saveParametersDocument(const pugi::xml_document& doc)
-{
-    const std::string path = g_parametersXmlPath();
-    if (doc.save_file(path.c_str())) {
-        gf_logLine(fmt::format("\"{}\" saved", path));
-        return true;
-    }
-    gf_logLine(fmt::format("could not save to \"{}\"", path));
-    return false;
 }

@@ -5,6 +5,7 @@
 #include "foundation/parameters_file.h"
 #include "foundation/program_paths.h"
 #include "foundation/settings_catalogue.h"
+#include "foundation/xml_helpers.h"
 #include "shell/settings_migration.h"
 #include "shell/text_box_display.h"
 
@@ -57,7 +58,7 @@ void lf_readStored(pugi::xml_document& doc, const ParameterReadLists& lists, con
     for (TextBoxParameter* p : lists.textBoxes) {
         readText(p);
     }
-    gf_saveParametersDocument(doc);
+    gf_saveXml(doc, g_parametersXmlPath());
 }
 
 // No file (or nothing readable in a damaged one): a new file with every default.
@@ -83,7 +84,7 @@ void lf_createWithDefaults(const ParameterReadLists& lists, const std::string& p
     for (TextBoxParameter* p : lists.textBoxes) {
         p->addDefault(parameters);
     }
-    gf_saveParametersDocument(doc);
+    gf_saveXml(doc, g_parametersXmlPath());
 }
 
 // A file that is there but cannot be read is left alone: the values in memory
