@@ -5,13 +5,14 @@
 #include "foundation/log.h"
 #include "foundation/program_identity.h"
 #include "foundation/program_paths.h"
+#include "foundation/text_files.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -24,19 +25,16 @@ constexpr const char* noMemberKey = "?";
 constexpr std::size_t maskKeepLast = 4;
 constexpr std::size_t maskWholeUpTo = 8;  // characters
 
-// The first line of a text file without its line end; nullopt when it cannot be opened.
+// The first line of a text file; nullopt when it cannot be opened.
 std::optional<std::string> lf_readFirstLine(const fs::path& path)
 {
-    std::ifstream in(path);
-    if (!in.is_open()) {
+    TextFileReader reader;
+    if (!reader.open(path)) {
         return std::nullopt;
     }
-    std::string line;
-    std::getline(in, line);
-    if (!line.empty() && line.back() == '\r') {
-        line.pop_back();
-    }
-    return line;
+    std::vector<std::string> lines;
+    reader.readLines(lines);
+    return lines.empty() ? std::string() : lines.front();
 }
 
 // The parser's message without the input it quotes ("last read: '...'"): a
@@ -155,9 +153,8 @@ void gf_writeRtLicenseTemplate()
     j["License"] = g_rtLicensePlaceholder;
     j["Name"] = "not relevant";
     const fs::path& localFile = g_rtLicenceFile();
-    if (std::ofstream out(localFile, std::ios::out | std::ios::trunc); out.is_open()) {
-        out << j.dump();
-        out.flush();
+    if (TextFileWriter out; out.open(localFile)) {
+        out.write(j.dump());
     }
     gf_logLine(fmt::format("A RealTraffic license file \"{}\" created to fill in your license", localFile.string()));
 }

@@ -1,5 +1,5 @@
 #include "foundation/log.h"
-#include "support/test_env.h"
+#include "support/logged_test.h"
 #include "traffic/qnh.h"
 #include "traffic/qnh_step.h"
 #include "traffic/rt_client.h"
@@ -13,18 +13,12 @@ using nlohmann::json;
 
 namespace {
 
-class QnhStepTest : public ztest::WorkDirTest {
+class QnhStepTest : public ztest::LoggedTest {
 protected:
     void SetUp() override
     {
-        WorkDirTest::SetUp();
-        gf_openLog();
+        LoggedTest::SetUp();
         setAll(1000);
-    }
-    void TearDown() override
-    {
-        g_log.close();
-        WorkDirTest::TearDown();
     }
 
     static void setAll(std::int32_t hpa)
@@ -38,11 +32,9 @@ protected:
     // Applies the reply; returns the log lines it wrote.
     std::vector<std::string> apply(const std::string& replyText)
     {
-        gf_flushLog();
-        const std::size_t before = ztest::readLines("Log.txt").size();
+        const std::size_t before = logLines().size();
         gf_applyWeatherQnh(json::parse(replyText), replyText);
-        gf_flushLog();
-        const auto lines = ztest::readLines("Log.txt");
+        const auto lines = logLines();
         return {lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end()};
     }
 };

@@ -1,6 +1,6 @@
 #include "foundation/exceptions.h"
 #include "foundation/log.h"
-#include "support/test_env.h"
+#include "support/logged_test.h"
 #include "traffic/rt_license.h"
 
 #include <gtest/gtest.h>
@@ -29,19 +29,8 @@ int lf_errorCode(const std::string& what)
     return std::stoi(what.substr(0, what.find(':')));
 }
 
-class RtLicenseTest : public ztest::WorkDirTest {
+class RtLicenseTest : public ztest::LoggedTest {
 protected:
-    void SetUp() override
-    {
-        WorkDirTest::SetUp();
-        gf_openLog();
-    }
-    void TearDown() override
-    {
-        g_log.close();
-        WorkDirTest::TearDown();
-    }
-
     fs::path appFile() const { return roamingAppData() / "InsideSystems" / "RealTraffic.lic"; }
 
     // Runs the selection; the user error's code, or 0 on success.
@@ -58,10 +47,9 @@ protected:
         }
     }
 
-    static std::string lastLogLine()
+    std::string lastLogLine() const
     {
-        gf_flushLog();
-        const auto lines = readLines("Log.txt");
+        const auto lines = logLines();
         return lines.empty() ? std::string() : lines.back();
     }
 
@@ -149,8 +137,7 @@ TEST_F(RtLicenseTest, TwoKeysAreLoggedMasked)
     std::string what;
     EXPECT_EQ(select(&what), 900);
     EXPECT_EQ(what, "900: You have two different RT licenses? One from the RealTraffic app and one here, see the Log.txt.");
-    g_log.close();
-    const auto lines = readLines("Log.txt");
+    const auto lines = logLines();
     const std::vector<std::string> tail(lines.end() - 6, lines.end());
     const std::vector<std::string> expected{
         "",
