@@ -146,13 +146,17 @@ bool ZipWriter::addText(std::string_view name, std::string_view text)
     if (archive_ == nullptr) {
         return false;
     }
-    // libzip reads the data at close(); it owns and frees this copy.
-    void* copy = std::malloc(text.empty() ? 1 : text.size());
-    if (copy == nullptr) {
-        return false;
+    // libzip reads the data at close(); it owns and frees this copy (it
+    // keeps no buffer for an empty entry, so none is made).
+    void* copy = nullptr;
+    if (!text.empty()) {
+        copy = std::malloc(text.size());
+        if (copy == nullptr) {
+            return false;
+        }
+        std::memcpy(copy, text.data(), text.size());
     }
-    std::memcpy(copy, text.data(), text.size());
-    zip_source_t* source = zip_source_buffer(archive_, copy, text.size(), 1);
+    zip_source_t* source = zip_source_buffer(archive_, copy, text.size(), copy != nullptr ? 1 : 0);
     if (source == nullptr) {
         std::free(copy);
         return false;
