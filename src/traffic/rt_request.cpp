@@ -1,5 +1,6 @@
 #include "traffic/rt_request.h"
 
+#include "foundation/download.h"
 #include "foundation/server_addresses.h"
 
 #include <curl/curl.h>
@@ -13,11 +14,6 @@ namespace {
 
 std::atomic<std::int32_t> g_connectTimeoutMs{g_rtConnectTimeoutMsDefault};
 std::atomic<std::int32_t> g_totalTimeoutMs{g_rtTotalTimeoutMsDefault};
-
-struct CurlEasyCleanup {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-};
-using CurlHandle = std::unique_ptr<CURL, CurlEasyCleanup>;
 
 struct CurlUrlCleanup {
     void operator()(CURLU* url) const { curl_url_cleanup(url); }
@@ -92,7 +88,7 @@ RtTransferResult gf_rtPost(std::string_view path, const std::string& body, std::
 {
     reply.clear();
     const std::string url = gf_rtBaseUrl() + std::string(path);
-    CurlHandle handle(curl_easy_init());
+    const CurlHandle handle = gf_newCurlHandle();
     if (!handle) {
         return {RtTransfer::noHandle, {}};
     }
