@@ -1,3 +1,5 @@
+#include "foundation/time_shift.h"
+#include "foundation/traffic_clock.h"
 #include "traffic/rt_client.h"
 #include "traffic/rt_collected_ids.h"
 #include "traffic/rt_display.h"
@@ -83,4 +85,16 @@ TEST(RtResetTest, TrafficResetKeepsTheParkedFieldsAndTheWaits)
     EXPECT_FALSE(c.parkElevation);
     EXPECT_TRUE(c.blockNoticePending);
     EXPECT_TRUE(c.lightOn);
+}
+
+TEST(RtClockSourceTest, TheTrafficClockShowsTheDataTimeOfAShiftedProfessionalSession)
+{
+    g_rtTrafficClient.lastDataTime = 1'600'000'000.7;
+    g_timeShiftActive = true;
+    g_rtProfessional = false;
+    EXPECT_NE(gf_trafficClockSeconds(), 1'600'000'000);
+    g_rtProfessional = true;
+    EXPECT_EQ(gf_trafficClockSeconds(), 1'600'000'000);
+    g_timeShiftActive = false;
+    g_rtProfessional = false;
 }

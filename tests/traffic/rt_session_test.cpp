@@ -239,3 +239,16 @@ TEST_F(RtSessionTest, AddressOtherThanHttpsIsRefusedExceptForThisMachine)
     EXPECT_TRUE(logHasPrefix("Sun Jun 15 15:06:40 2025 Authentication code: Unsupported protocol"));
     EXPECT_TRUE(service().requests().empty());
 }
+
+TEST_F(RtSessionTest, AStalledServerEndsTheLoginAtItsTimeOut)
+{
+    gf_setRtRequestTimeouts({1000, 1000});
+    server.knobs().add({"/v4/auth", std::chrono::milliseconds(0), true, std::nullopt, std::nullopt, 1});
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(loginWith("{}"), "");
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, 900ms);
+    EXPECT_LT(took, 5s);
+    EXPECT_TRUE(logHasPrefix("Sun Jun 15 15:06:40 2025 Authentication code: Timeout was reached"));
+    EXPECT_TRUE(g_rtWeatherClient.guidCopy().empty());
+}
