@@ -23,6 +23,11 @@ inline constexpr const char* newVersionAvailableText =
 inline constexpr int noInstallPath = 150;            // user
 inline constexpr const char* noInstallPathText =
     "No install path detected, type full path to your Community folder above, and press Enter";
+inline constexpr int noDownloadBaseUrl = 160;       // user
+inline constexpr const char* noDownloadBaseUrlText =
+    "No download server address set: fill in DOWNLOAD_BASE_URL in {} (an https address ending in /downloads/)";
+inline constexpr int noRtBaseUrl = 161;             // user
+inline constexpr const char* noRtBaseUrlText = "No RealTraffic service address set: fill in RT_BASE_URL in {}";
 
 // Simulator link.
 inline constexpr int wrongSimulatorRunning = 71;     // user
