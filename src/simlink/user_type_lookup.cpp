@@ -9,7 +9,8 @@ std::shared_ptr<const UserTypeLookup> lf_lookup;
 
 void gf_setUserTypeLookup(UserTypeLookup lookup)
 {
-    auto fresh = std::make_shared<const UserTypeLookup>(std::move(lookup));
+    const bool complete = lookup.halfWingspanNm && lookup.categoryName && lookup.maxHalfWingspanNm;
+    auto fresh = complete ? std::make_shared<const UserTypeLookup>(std::move(lookup)) : nullptr;
     std::lock_guard lock(lf_lookupMutex);
     lf_lookup = std::move(fresh);
 }

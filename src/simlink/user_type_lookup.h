@@ -17,7 +17,7 @@ struct UserTypeLookup {
     std::function<double()> maxHalfWingspanNm;
 };
 
-// Replaces the services; any thread.
+// Replaces the services; any thread. A lookup missing a service counts as none.
 void gf_setUserTypeLookup(UserTypeLookup lookup);
 // The services set, or null when none are.
 std::shared_ptr<const UserTypeLookup> gf_userTypeLookup();
