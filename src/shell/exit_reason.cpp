@@ -1,5 +1,7 @@
 #include "shell/exit_reason.h"
 
+#include <stdexcept>
+
 std::string_view gf_exitReasonText(ExitReason reason)
 {
     switch (reason) {
@@ -10,7 +12,7 @@ std::string_view gf_exitReasonText(ExitReason reason)
     case ExitReason::userClosedSim: return "USER CLOSED SIM";
     case ExitReason::systemError: return "SYSTEM ERROR";
     }
-    return "NOT_YET_SET";
+    throw std::out_of_range("ExitReason has no text");
 }
 
 bool gf_isRestart(ExitReason reason)

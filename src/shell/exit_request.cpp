@@ -1,24 +1,51 @@
 #include "shell/exit_request.h"
 
-#include "foundation/log.h"
-#include "platform/ui/ui.h"
+#include "shell/final_exit.h"
+#include "shell/program_threads.h"
 
-#include <fmt/format.h>
+#include <chrono>
 
+std::atomic<bool> g_exiting{false};
+std::atomic<bool> g_stopRequested{false};
+std::atomic<bool> g_restarting{false};
 std::atomic<ExitReason> g_exitReason{ExitReason::notYetSet};
 std::atomic<int> g_exitDelaySeconds{0};
 
+namespace {
+std::atomic<ExitRequestHook> g_exitHookForTest{nullptr};
+constexpr auto testJoinLimit = std::chrono::seconds(30);
+}  // namespace
+
+bool gf_exitOrStopPending()
+{
+    return g_exiting.load() || g_stopRequested.load();
+}
+
 void gf_requestExit(ExitReason reason, int delaySeconds)
 {
-    ExitReason expected = ExitReason::notYetSet;
-    if (!g_exitReason.compare_exchange_strong(expected, reason)) {
+    if (g_exiting.exchange(true)) {
         return;
     }
+    g_exitReason.store(reason);
     g_exitDelaySeconds.store(delaySeconds);
-    gf_logLine(fmt::format("Exit requested: {} (after {} s)", gf_exitReasonText(reason), delaySeconds));
-    if (gf_isRestart(reason)) {
-        gf_logLine("Restarting is not built yet: closing instead");
+    if (const ExitRequestHook hook = g_exitHookForTest.load()) {
+        hook(reason, delaySeconds);
+        return;
     }
-    // No exit sequence yet: the window's final close saves its position, closes the log and quits.
-    ui::postMessage(ui::MessageId::app2);
+    gf_startProgramThread("FinalExit", [delaySeconds] { FinalExit(delaySeconds); });
+}
+
+void gf_setExitRequestHookForTest(ExitRequestHook hook)
+{
+    g_exitHookForTest.store(hook);
+}
+
+void gf_resetExitForTest()
+{
+    gf_joinProgramThreads(testJoinLimit);
+    g_exiting = false;
+    g_stopRequested = false;
+    g_restarting = false;
+    g_exitReason = ExitReason::notYetSet;
+    g_exitDelaySeconds = 0;
 }

@@ -4,6 +4,7 @@
 #include "foundation/log.h"
 #include "foundation/program_identity.h"
 #include "platform/os/single_instance.h"
+#include "shell/program_end.h"
 #include "shell/window_procedure.h"
 
 #include <cstdio>
@@ -24,10 +25,17 @@ int gf_processEntry()
         return 1;
     }
     const int code = initInstance();
-    // Detached program threads may still be running: the static objects they
-    // use must not be destroyed under them. Every setting was saved when it
-    // changed and the final close closed the log, so nothing is lost here.
+    // The static objects (libcurl's global state among them) are destroyed only
+    // once no program thread runs any more.
+    const bool allEnded = gf_endProgramThreads();
     g_log.close();
+    if (allEnded) {
+        return code;
+    }
+    // A thread that did not end must not see the static objects destroyed under
+    // it. Every setting was saved when it changed and the final close closed the
+    // log, so nothing is lost by leaving without their destructors.
+    std::fprintf(stderr, "%s: a program thread did not end\n", g_programName);
     std::fflush(nullptr);
     std::_Exit(code);
 }

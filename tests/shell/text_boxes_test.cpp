@@ -241,7 +241,7 @@ TEST_F(TextBoxesTest, EnterInTheCommunityPathBoxStoresThePackagesFolderAndRestar
     for (const PathCase& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(parametersFile());
-        g_exitReason = ExitReason::notYetSet;
+        gf_resetExitForTest();
         g_parMsfs2020.value = c.msfs2020;
         enter(g_parAllInstallPath, c.typed);
         const char* key = c.msfs2020 ? "MSFS_INSTALL_PATH" : "MSFS_2024_INSTALL_PATH";

@@ -249,7 +249,7 @@ TEST_F(WindowCommandsTest, TheSimulatorSwitchPreparesBothScansAndRestarts)
     };
     for (const SwitchCase& c : cases) {
         SCOPED_TRACE(c.status);
-        g_exitReason = ExitReason::notYetSet;
+        gf_resetExitForTest();
         g_liveryResetPending = false;
         g_parMsfs2020.value = c.msfs2020Before;
         g_parMsfs2020.setCheckMark();

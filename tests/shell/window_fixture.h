@@ -2,10 +2,13 @@
 // Fixture for the window tests: a fresh home with the settings folder, Log.txt
 // open, a forgotten headless window layer, and the main window opened by the
 // program's own code (its procedure, its controls). The start-up thread that
-// WM_APP+1 starts is a no-op here.
+// WM_APP+1 starts is a no-op here, and an accepted exit request ends as the
+// exit thread does, with the final close (WM_APP+2) posted; the exit counts as
+// running until the test ends.
 
 #include "foundation/parameter.h"
 #include "platform/ui/headless/headless_ui.h"
+#include "shell/exit_request.h"
 #include "shell/main_window.h"
 #include "shell/window_procedure.h"
 
@@ -13,9 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 
 namespace ztest {
+
+// Exit requests accepted in this test.
+inline std::atomic<int> g_acceptedExits{0};
 
 class WindowTest : public SettingsTest {
 protected:
@@ -24,6 +31,11 @@ protected:
         SettingsTest::SetUp();
         ui::headless::reset();
         gf_setStartUpBodyForTest(+[](std::stop_token) {});
+        g_acceptedExits = 0;
+        gf_setExitRequestHookForTest(+[](ExitReason, int) {
+            ++g_acceptedExits;
+            ui::postMessage(ui::MessageId::app2);
+        });
     }
     void TearDown() override
     {

@@ -51,9 +51,9 @@ TEST_F(WindowProcedureTest, TheCloseBoxAsksForOneExitAndKeepsTheWindow)
     gf_showStatus("", false);
     ASSERT_TRUE(headless::clickCloseBox());
     EXPECT_EQ(statusText(), "Close window button clicked, closing Zavik ...");
-    EXPECT_EQ(logCount("Exit requested: USER CLOSED SIM (after 0 s)"), 1);
+    EXPECT_EQ(ztest::g_acceptedExits.load(), 1);
 
-    // Until the exit sequence exists, the accepted request is the final close.
+    // The exit ends with the final close.
     EXPECT_EQ(headless::queuedMessages(), 1U);
     headless::pumpMessages();
     EXPECT_EQ(headless::quitCode(), std::optional<int>(0));

@@ -1,0 +1,76 @@
+#include "shell/restart_reset.h"
+
+#include "foundation/lateral_range.h"
+#include "foundation/settings_catalogue.h"
+#include "shell/exit_request.h"
+#include "shell/gui_hand_over.h"
+#include "shell/main_loop.h"
+#include "shell/main_window.h"
+#include "shell/status_line.h"
+#include "shell/window_requests.h"
+#include "simlink/sim_connection.h"
+#include "simlink/sim_link_reset.h"
+#include "simlink/user_aircraft.h"
+#include "traffic/reader_stopped.h"
+#include "traffic/rt_client.h"
+#include "traffic/rt_display.h"
+
+namespace {
+
+// The window's RealTraffic fields live in the RealTraffic side's display record.
+void lf_resetRtDisplay()
+{
+    g_rtDisplay.rtAuthenticated = false;
+    g_rtDisplay.weatherLight = g_lightStopped;
+    g_rtDisplay.trafficLight = g_lightStopped;
+    g_rtDisplay.qnhShown = 0;
+    g_rtDisplay.setLicenseText({});
+}
+
+}  // namespace
+
+void gf_restartReset(ExitReason reason)
+{
+    gf_clearError();
+
+    gf_resetRtTraffic();
+    gf_resetRtWeather();
+
+    if (reason != ExitReason::restartIpp) {
+        g_parScanLiveries.value = false;
+        g_parScanLiveries.save();
+        g_parScanAirports.value = false;
+        g_parScanAirports.save();
+    }
+
+    g_secondTick = false;
+    g_rtReaderFailed = false;
+    g_flightPaused = false;
+    g_rtProfessional = false;
+    g_reloadRequested = false;
+    g_loopSeconds = 0;
+    g_reloadHalfDone = false;
+    g_blockCallsignRequest = false;
+    g_showObjectIdRequest = false;
+    // Work handed over in the last seconds of the old run was meant for its lists.
+    gf_dropHandedOverWork();
+
+    gf_setLateralRange(g_parLateralRange.value);
+
+    // The snapshot, the user data and the half wing span go with the rest of the link.
+    g_flightRunning = false;
+    gf_resetSimLink();
+
+    // Hook (live traffic): gf_resetTrafficState.
+
+    g_window.resetForRestart();
+    lf_resetRtDisplay();
+    gf_repaintArea(WindowArea::Top);
+
+    // Hook (liveries): when g_liveryResetPending is set, gf_resetLiveryIndex and
+    // clear the flag; until the index exists the request is kept.
+
+    g_exitReason = ExitReason::notYetSet;
+    g_stopRequested = false;
+    g_exiting = false;
+}

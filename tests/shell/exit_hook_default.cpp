@@ -1,0 +1,20 @@
+// In the unit tests an accepted exit request runs no exit thread unless a test
+// asks for one (gf_setExitRequestHookForTest(nullptr)): the request is recorded
+// (g_exitReason, g_exitDelaySeconds) and the exit counts as over at once, so a
+// test may ask again. No test leaves a real exit sequence running behind it.
+
+#include "shell/exit_request.h"
+
+namespace {
+
+void lf_exitOverAtOnce(ExitReason, int)
+{
+    g_exiting = false;
+}
+
+[[maybe_unused]] const bool g_installed = [] {
+    gf_setExitRequestHookForTest(&lf_exitOverAtOnce);
+    return true;
+}();
+
+}  // namespace
