@@ -9,6 +9,7 @@
 #include "shell/exit_request.h"
 #include "shell/main_window.h"
 #include "shell/program_end.h"
+#include "shell/program_threads.h"
 #include "shell/shell_sleep.h"
 #include "shell/window_procedure.h"
 #include "support/test_env.h"

@@ -1,0 +1,295 @@
+#include "foundation/clock.h"
+#include "foundation/settings_catalogue.h"
+#include "foundation/time_shift.h"
+#include "foundation/week_slot.h"
+#include "shell/exit_request.h"
+#include "shell/gui_hand_over.h"
+#include "shell/main_loop.h"
+#include "shell/main_loop_end.h"
+#include "shell/shell_run_fixture.h"
+#include "shell/window_requests.h"
+#include "simlink/sim_connection.h"
+#include "simlink/sim_queues.h"
+#include "simlink/user_aircraft.h"
+#include "traffic/reader_stopped.h"
+#include "traffic/rt_client.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// 2025-06-01 12:00:00 UTC, a Sunday.
+constexpr std::int64_t startUnix = 1748779200;
+
+class MainLoopTest : public ztest::ShellRunTest {
+protected:
+    void SetUp() override
+    {
+        ShellRunTest::SetUp();
+        gf_setTestClock(SystemTime(std::chrono::seconds(startUnix)));
+        g_flightRunning = false;
+        g_secondTick = false;
+    }
+
+    // Runs mainLoop on this thread; script runs at the end of each cycle that
+    // sleeps (its number counted from 1), on this thread. The script ends the
+    // loop by setting the stop flag.
+    void runLoop(const std::function<void(int cycle)>& script)
+    {
+        const std::thread::id loopThread = std::this_thread::get_id();
+        int cycle = 0;
+        setOnSleep([&](SteadyTime, SteadyTime deadline) {
+            if (std::this_thread::get_id() != loopThread) {
+                return;
+            }
+            ++cycle;
+            deadlines.push_back(deadline);
+            script(cycle);
+        });
+        mainLoop();
+        setOnSleep({});
+        cycles = cycle;
+    }
+
+    static std::size_t linesEndingWith(const std::vector<std::string>& lines, const std::string& end)
+    {
+        return static_cast<std::size_t>(
+            std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.ends_with(end); }));
+    }
+
+    std::vector<SteadyTime> deadlines;
+    int cycles = 0;
+};
+
+TEST_F(MainLoopTest, AStoppedFlightPausesOnceAndTheFirstTickAfterItResumes)
+{
+    g_flightRunning = true;
+    std::uint64_t slotSeenInPause = 0;
+    runLoop([&](int c) {
+        if (c % 100 == 0) {
+            g_secondTick = true;  // the simulator's once-a-second reply
+        }
+        if (c == 299) {
+            const std::lock_guard lock(g_simConnectMutex);
+            g_positionFill->push_back(AiPositionUpdate{});
+            g_positionSend->push_back(AiPositionUpdate{});
+        }
+        if (c == 300) {
+            g_flightRunning = false;
+        }
+        if (c == 350) {
+            g_weekSlotNow = 0;
+        }
+        if (c == 420) {
+            slotSeenInPause = g_weekSlotNow;
+        }
+        if (c == 650) {
+            g_flightRunning = true;
+        }
+        if (c == 1000) {
+            g_stopRequested = true;
+        }
+    });
+    const auto lines = logLines();
+    EXPECT_EQ(linesEndingWith(lines, " Flight not running"), 1U);
+    EXPECT_EQ(linesEndingWith(lines, " Flight resumed"), 1U);
+    EXPECT_NE(logIndex("12:00:03 Flight not running"), -1);
+    EXPECT_GT(logIndex("12:00:06 Flight resumed"), logIndex("12:00:03 Flight not running"))
+        << "the tick that waited through the pause is the first one consumed";
+    EXPECT_TRUE(g_positionBatches[0].empty());
+    EXPECT_TRUE(g_positionBatches[1].empty());
+    EXPECT_EQ(slotSeenInPause, gf_currentWeekSlot().packed()) << "the week slot is refreshed while paused";
+    // Ticks at cycles 100 and 200, the one pending through the pause, then 700, 800 and 900.
+    EXPECT_EQ(g_loopSeconds.load(), 6);
+    EXPECT_FALSE(g_flightPaused);
+    EXPECT_EQ(cycles, 1000);
+}
+
+TEST_F(MainLoopTest, AnExitRequestEndsTheLoopWithinOneCycle)
+{
+    for (const bool flight : {true, false}) {
+        SCOPED_TRACE(flight ? "flight running" : "no flight");
+        g_flightRunning = flight;
+        {
+            const MainLoopSide side;
+            ASSERT_TRUE(side.claimed());
+            runLoop([](int c) {
+                if (c == 50) {
+                    gf_requestExit(ExitReason::userClosedSim, 0);
+                }
+            });
+        }
+        EXPECT_EQ(cycles, 50) << "no cycle after the one that saw the request";
+        waitForExitThreads();
+        EXPECT_EQ(posted(), std::vector<ui::MessageId>{ui::MessageId::app2});
+        gf_resetExitForTest();
+        ui::headless::clearCalls();
+        deadlines.clear();
+    }
+}
+
+TEST_F(MainLoopTest, ASlowCycleIsCaughtUpAndATickRebasesTheDeadline)
+{
+    struct Case {
+        bool tick;
+        std::chrono::milliseconds nextDeadline;  // of the first sleep after the stall, from cycle 1's deadline
+    };
+    // Cycle 21 takes 45 ms: without a tick cycles 21 to 24 run without sleeping,
+    // and the grid of 10 ms is kept; a tick makes the next deadline now + 10 ms.
+    for (const Case c : {Case{false, 240ms}, Case{true, 245ms}}) {
+        SCOPED_TRACE(c.tick ? "with a tick" : "without a tick");
+        deadlines.clear();
+        g_secondTick = false;
+        runLoop([&](int cycle) {
+            if (cycle == 20) {
+                gf_handToMainLoop("slow work", [&] {
+                    gf_advanceTestSteadyClock(45ms);
+                    g_secondTick = c.tick;
+                });
+            }
+            if (cycle == 30) {
+                g_stopRequested = true;
+            }
+        });
+        ASSERT_GE(deadlines.size(), 21U);
+        for (std::size_t i = 1; i < 20; ++i) {
+            EXPECT_EQ(deadlines[i] - deadlines[i - 1], 10ms) << i;
+        }
+        EXPECT_EQ(deadlines[20] - deadlines[0], c.nextDeadline);
+        g_stopRequested = false;
+    }
+}
+
+TEST_F(MainLoopTest, PeriodicTasksRunOnTheirSeconds)
+{
+    g_flightRunning = true;
+    g_apfLoaded = true;
+    g_parInitialLoadOnly.value = false;
+    std::vector<std::int32_t> renewalAt60;
+    bool requestedAt1200 = false;
+    bool halfDoneAt1215 = false;
+    bool collectingAt1215 = false;
+    bool lockedAt1215 = false;
+    bool halfDoneAt1230 = true;
+    bool requestedAt1230 = true;
+    std::string errorBefore1260;
+    const MainLoopSide side;
+    runLoop([&](int) {
+        // One simulated second per cycle; n is the seconds count after this cycle's tick.
+        const std::int32_t n = g_loopSeconds;
+        if (n == 60 || n == 1200) {
+            renewalAt60.push_back(g_window.minutesToRenewal);
+        }
+        if (n == 1200) {
+            requestedAt1200 = g_reloadRequested;
+        }
+        if (n == 1215) {
+            halfDoneAt1215 = g_reloadHalfDone;
+            collectingAt1215 = g_rtTrafficClient.collectIds;
+            lockedAt1215 = g_parkingControlsLocked;
+        }
+        if (n == 1230) {
+            halfDoneAt1230 = g_reloadHalfDone;
+            requestedAt1230 = g_reloadRequested;
+        }
+        if (n == 1231) {
+            g_rtReaderFailed = true;
+        }
+        if (n == 1259) {
+            errorBefore1260 = g_window.text(&MainWindow::errorText);
+        }
+        g_secondTick = true;
+    });
+    EXPECT_EQ(renewalAt60, (std::vector<std::int32_t>{19, 20}));
+    EXPECT_TRUE(requestedAt1200);
+    EXPECT_TRUE(halfDoneAt1215);
+    EXPECT_TRUE(collectingAt1215);
+    EXPECT_TRUE(lockedAt1215);
+    EXPECT_FALSE(halfDoneAt1230);
+    EXPECT_FALSE(requestedAt1230);
+    // A failed reader ends the program at the next multiple of 30.
+    EXPECT_EQ(errorBefore1260, "");
+    EXPECT_EQ(g_window.text(&MainWindow::errorText), "1001: RT error");
+    EXPECT_EQ(g_exitReason.load(), ExitReason::systemError);
+    EXPECT_EQ(g_loopSeconds.load(), 1260);
+}
+
+TEST_F(MainLoopTest, TheCountStartsAgainAfterADay)
+{
+    g_flightRunning = true;
+    std::vector<std::int32_t> counts;
+    runLoop([&](int c) {
+        if (c == 1) {
+            gf_handToMainLoop("near the end of a day", [] { g_loopSeconds = 86398; });
+        }
+        counts.push_back(g_loopSeconds);
+        if (c == 5) {
+            g_stopRequested = true;
+        }
+        g_secondTick = true;
+    });
+    EXPECT_EQ(counts, (std::vector<std::int32_t>{0, 86399, 0, 1, 2}));
+}
+
+TEST_F(MainLoopTest, ASimulatorClockJumpRealignsTheTimeShift)
+{
+    struct Case {
+        const char* name;
+        bool professional;
+        bool simTime;
+        std::int64_t simBehindNow;  // seconds the simulator's clock is behind the real time
+        std::int64_t jump;          // seconds since the clock was last seen
+        std::int32_t shift;         // minutes afterwards (-1: unchanged)
+    };
+    const Case cases[] = {
+        {"an hour back", true, true, 3600, 3600, 60},
+        {"a jump of 30 s back", true, true, 659, -30, 10},
+        {"29 s is no jump", true, true, 7200, 29, -1},
+        {"the simulator ahead", true, true, -600, 600, 0},
+        {"standard licence", false, true, 3600, 3600, -1},
+        {"SIM_TIME off", true, false, 3600, 3600, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gf_splitTimeShift(7);
+        g_timeShiftMinutes = 7;
+        g_rtProfessional = c.professional;
+        g_parSimTime.value = c.simTime;
+        g_flightRunning = true;
+        const std::int64_t sim = gf_nowUnixSeconds() - c.simBehindNow;
+        g_simTimeUnix = sim;
+        g_simTimeLastSeen = sim - c.jump;
+        g_secondTick = true;
+        runLoop([](int c) {
+            if (c == 2) {
+                g_stopRequested = true;
+            }
+        });
+        g_stopRequested = false;
+        EXPECT_EQ(g_timeShiftMinutes.load(), c.shift < 0 ? 7 : c.shift);
+        if (c.professional && c.simTime) {
+            EXPECT_EQ(g_simTimeLastSeen.load(), sim);
+        }
+    }
+}
+
+TEST(SimTimeShift, WholeMinutesTowardZeroAndNeverNegative)
+{
+    EXPECT_EQ(gf_simTimeShiftMinutes(1000, 1000), 0);
+    EXPECT_EQ(gf_simTimeShiftMinutes(1119, 1000), 1);
+    EXPECT_EQ(gf_simTimeShiftMinutes(1000, 1119), 0);
+    EXPECT_EQ(gf_simTimeShiftMinutes(40LL * 86400, 0), g_timeShiftLimitMinutes);
+    EXPECT_EQ(gf_minutesToRenewal(0), 20);
+    EXPECT_EQ(gf_minutesToRenewal(60), 19);
+    EXPECT_EQ(gf_minutesToRenewal(1140), 1);
+    EXPECT_EQ(gf_minutesToRenewal(1200), 20);
+}
+
+}  // namespace
