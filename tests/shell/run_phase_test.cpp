@@ -1,0 +1,274 @@
+#include "foundation/settings_catalogue.h"
+#include "foundation/time_shift.h"
+#include "platform/simconnect/standin/standin.h"
+#include "shell/exit_request.h"
+#include "shell/final_exit.h"
+#include "shell/main_window.h"
+#include "shell/run_phase.h"
+#include "shell/shell_run_fixture.h"
+#include "simlink/sim_connection.h"
+#include "simlink/sim_link_reset.h"
+#include "simlink/sim_requests.h"
+#include "simlink/user_aircraft.h"
+#include "traffic/reader_stopped.h"
+#include "traffic/rt_display.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+namespace {
+
+namespace si = simconnect::standin;
+using namespace std::chrono_literals;
+using Duration = std::chrono::steady_clock::duration;
+
+constexpr double realTimeDivisor = 10;  // the SimConnect thread and the reader run in real time
+
+// The user's aircraft parked at Schiphol; startAt: when the flight is loaded,
+// originFor: how long the simulator reports the position at 0, 0 after that.
+si::Scenario lf_schiphol(double startAt, double originFor)
+{
+    si::Scenario s;
+    s.zuluStartUnix = 1748779200;
+    s.groundElevationFt = -11;
+    si::ScenarioStep start;
+    start.atSeconds = startAt;
+    start.action = si::StepAction::startFlight;
+    start.latitude = 52.3086;
+    start.longitude = 4.7639;
+    start.headingDeg = 240;
+    start.onGround = true;
+    start.originSeconds = originFor;
+    start.title = "Standin Airliner";
+    start.atcModel = "ATCCOM.AC_MODEL_B738.0.text";
+    s.steps.push_back(start);
+    return s;
+}
+
+class RunPhaseTest : public ztest::ShellRunTest {
+protected:
+    void SetUp() override
+    {
+        ShellRunTest::SetUp();
+        useSleeper(realTimeDivisor);
+        gf_resetSimLink();
+        g_flightRunning = false;
+        g_secondTick = false;
+        g_rtReaderFailed = false;
+    }
+    void TearDown() override
+    {
+        g_stopRequested = true;
+        if (runner.joinable()) {
+            runner.join();
+        }
+        ShellRunTest::TearDown();
+        si::shutdown();
+    }
+
+    // Starts the simulator and the run phase on a thread of its own, as the
+    // start-up thread would; act runs at each of that thread's sleeps, with
+    // the time it sleeps. The simulator keeps up with the test's clock.
+    void run(const si::Scenario& scenario, std::function<void(Duration slept)> act)
+    {
+        si::startStepped(scenario);
+        const SteadyTime start = gf_steadyNow();
+        setOnSleep([this, start, act = std::move(act)](SteadyTime now, SteadyTime deadline) {
+            if (std::this_thread::get_id() != runnerId) {
+                return;
+            }
+            const double target = std::chrono::duration<double>(deadline - start).count();
+            if (si::simSeconds() < target) {
+                si::stepSeconds(target - si::simSeconds());
+            }
+            const Duration slept = deadline - now;
+            if (slept == g_mainLoopCycleForTest) {
+                ++mainLoopCycles;
+            }
+            act(slept);
+        });
+        std::atomic<bool> started{false};
+        runner = std::thread([this, &started] {
+            runnerId = std::this_thread::get_id();
+            started = true;
+            lf_runPhase();
+            returned = true;
+        });
+        while (!started) {
+            std::this_thread::yield();
+        }
+    }
+    // Waits in real time for the run phase to return, then for the exit threads.
+    void waitForTheEnd()
+    {
+        runner.join();
+        waitForExitThreads();
+    }
+    bool loggedIn() { return !service().requestsTo("/v4/auth").empty(); }
+
+    static constexpr Duration g_mainLoopCycleForTest = 10ms;
+    std::thread runner;
+    std::atomic<std::thread::id> runnerId{};
+    std::atomic<bool> returned{false};
+    std::atomic<int> mainLoopCycles{0};
+    std::atomic<bool> closed{false};
+
+    void closeOnce()
+    {
+        if (!closed.exchange(true)) {
+            gf_requestExit(ExitReason::userClosedSim, 0);  // the close box
+        }
+    }
+};
+
+TEST_F(RunPhaseTest, AFlightLoadedLateIsWaitedForAndTheRunEndsInTheMainLoop)
+{
+    std::atomic<int> flightPolls{0};
+    run(lf_schiphol(5, 3), [&](Duration slept) {
+        if (slept == g_flightPollInterval && !g_flightRunning) {
+            ++flightPolls;
+        }
+        if (mainLoopCycles == 300) {
+            closeOnce();
+        }
+    });
+    waitForTheEnd();
+    EXPECT_GE(flightPolls.load(), 40) << "polled every 100 ms until the flight ran";
+    EXPECT_GE(sleepsOf(g_userPositionPollInterval), 4U) << "polled every 500 ms while at the origin";
+    EXPECT_TRUE(logHas("          Weather Reader connected"));
+    EXPECT_GT(g_rtDisplay.qnhShown.load(), 0);
+    EXPECT_TRUE(logHas("No traffic in this region?")) << "no traffic reader yet, so no traffic";
+    EXPECT_EQ(mainLoopCycles.load(), 300) << "the close ended the main loop within its cycle";
+    EXPECT_FALSE(g_window.rtNotStarted);
+    EXPECT_EQ(g_simRequestErrors.load(), 0);
+    EXPECT_TRUE(gf_isPositioned(gf_userPosition(g_userSnapshot)));
+    EXPECT_EQ(service().requestsTo("/v4/deauth").size(), 1U) << "the exit ended the session";
+    EXPECT_TRUE(logHas("User closed Zavik"));
+    EXPECT_EQ(posted(), std::vector<ui::MessageId>{ui::MessageId::app2});
+    EXPECT_EQ(si::openConnections(), 0U) << "the SimConnect thread closed its connection";
+}
+
+TEST_F(RunPhaseTest, ACloseDuringAnyWaitEndsTheRunPhaseWithoutAMainLoop)
+{
+    struct Case {
+        const char* wait;
+        double flightAt;
+        const char* forcedPath;  // a reply that keeps the wait going
+        int forcedStatus;
+        const char* forcedBody;
+        Duration pollInterval;
+        bool afterLogin;
+    };
+    const Case cases[] = {
+        {"for a flight", 1e6, nullptr, 0, nullptr, g_flightPollInterval, false},
+        {"for the session", 0, "/v4/auth", 400, nullptr, g_sessionPollInterval, true},
+        {"for the QNH", 0, "/v4/weather", 0, "not json", g_qnhPollInterval, true},
+        {"for the first traffic", 0, nullptr, 0, nullptr, g_firstTrafficPollInterval, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wait);
+        if (c.forcedPath != nullptr && c.forcedBody != nullptr) {
+            service().forceBody(c.forcedPath, c.forcedBody, 1000);
+        } else if (c.forcedPath != nullptr) {
+            service().forceStatus(c.forcedPath, c.forcedStatus, 1000);
+        }
+        std::atomic<int> polls{0};
+        run(lf_schiphol(c.flightAt, 0), [&](Duration slept) {
+            if (slept == c.pollInterval && loggedIn() == c.afterLogin && ++polls == 3) {
+                closeOnce();
+            }
+        });
+        waitForTheEnd();
+        EXPECT_TRUE(returned);
+        EXPECT_EQ(mainLoopCycles.load(), 0) << "no main loop after the exit began";
+        EXPECT_EQ(loggedIn(), c.afterLogin);
+        EXPECT_TRUE(logHas("User closed Zavik"));
+        EXPECT_EQ(posted(), std::vector<ui::MessageId>{ui::MessageId::app2});
+        EXPECT_FALSE(logHas("No traffic in this region?"));
+
+        si::shutdown();
+        gf_resetExitForTest();
+        gf_resetSimLink();
+        g_flightRunning = false;
+        service().clearKnobs();
+        service().clearRequests();
+        gf_resetRtTraffic();
+        gf_resetRtWeather();
+        ui::headless::clearCalls();
+        closed = false;
+        returned = false;
+        mainLoopCycles = 0;
+        g_log.close();
+        gf_openLog();
+    }
+}
+
+TEST_F(RunPhaseTest, TheLicenceTypeDecidesOnTheTimeShift)
+{
+    struct Case {
+        const char* key;
+        bool professional;
+    };
+    for (const Case& c : {Case{ztest::g_testStdKey, false}, Case{ztest::g_testProKey, true}}) {
+        SCOPED_TRACE(c.professional ? "professional" : "standard");
+        g_rtLicense = c.key;
+        g_window.resetForRestart();
+        gf_splitTimeShift(g_minutesPerDay + 2 * g_minutesPerHour + 3);
+        g_timeShiftMinutes = g_minutesPerDay + 2 * g_minutesPerHour + 3;
+        g_parKeepSimTimePar.value = true;
+        g_parKeepSimTimePar.save();
+        std::optional<std::string> keepStored;
+        std::optional<std::string> daysStored;
+        run(lf_schiphol(0, 0), [&](Duration) {
+            if (mainLoopCycles == 1) {
+                keepStored = storedValue("KEEP_SIM_TIME_PAR");
+                daysStored = storedValue("TIME_SHIFT_DAYS");
+            }
+            if (mainLoopCycles == 2) {
+                closeOnce();
+            }
+        });
+        waitForTheEnd();
+        EXPECT_EQ(keepStored, c.professional ? "true" : "false");
+        EXPECT_EQ(daysStored, c.professional ? "1" : "0");
+        EXPECT_EQ(g_window.timeShiftControlsEnabled.load(), c.professional);
+        EXPECT_EQ(ui::isEnabled(g_parTimeShiftDays.controlId), c.professional);
+        EXPECT_EQ(ui::isEnabled(g_parKeepSimTimePar.controlId), c.professional);
+        gf_resetExitForTest();
+        si::shutdown();
+        gf_resetSimLink();
+        g_flightRunning = false;
+        closed = false;
+        mainLoopCycles = 0;
+    }
+}
+
+TEST_F(RunPhaseTest, ARefusedLoginEndsTheProgramWithSystemError)
+{
+    service().forceStatus("/v4/auth", 402, 1);
+    run(lf_schiphol(0, 0), [](Duration) {});
+    waitForTheEnd();
+    EXPECT_EQ(g_exitReason.load(), ExitReason::systemError);
+    EXPECT_EQ(mainLoopCycles.load(), 0);
+    EXPECT_FALSE(g_rtDisplay.rtAuthenticated);
+    EXPECT_TRUE(logHasPrefix("402: "));
+    EXPECT_EQ(sleepsOf(g_exitSystemErrorExtraWait), 1U);
+    EXPECT_EQ(posted(), std::vector<ui::MessageId>{ui::MessageId::app2});
+}
+
+TEST_F(RunPhaseTest, AFailedReaderShowsReaderErrorAndNoMainLoopStarts)
+{
+    service().forceStatus("/v4/nearestmetar", 400, 1000);  // the weather reader ends with a fault
+    run(lf_schiphol(0, 0), [](Duration) {});
+    waitForTheEnd();
+    EXPECT_TRUE(g_rtReaderFailed);
+    EXPECT_TRUE(logHas("Error Reader error"));
+    EXPECT_EQ(g_exitReason.load(), ExitReason::systemError);
+    EXPECT_EQ(mainLoopCycles.load(), 0);
+    EXPECT_FALSE(logHas("No traffic in this region?"));
+}
+
+}  // namespace
