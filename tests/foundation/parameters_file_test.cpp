@@ -202,3 +202,26 @@ TEST_F(ParametersFileTest, SavesFromSeveralThreadsLoseNoEntry)
     EXPECT_EQ(storedValue("WEEK"), "true");
     EXPECT_EQ(fileEntries().size(), 3u);
 }
+
+TEST(TextSettingTest, ACopyIsAlwaysOneWholeValue)
+{
+    // Long enough to live on the heap, so a copy racing a replacement would tear or crash.
+    const std::string a(200, 'a');
+    const std::string b(300, 'b');
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 20000; ++i) {
+            g_parBlockCallsign.assign(i % 2 == 0 ? a : b);
+        }
+        done = true;
+    });
+    int torn = 0;
+    while (!done) {
+        const std::string copy = g_parBlockCallsign.valueCopy();
+        if (copy != a && copy != b && !copy.empty()) {
+            ++torn;
+        }
+    }
+    writer.join();
+    EXPECT_EQ(torn, 0);
+}

@@ -4,6 +4,7 @@
 
 #include "foundation/clock.h"
 #include "foundation/log.h"
+#include "support/logged_test.h"
 #include "support/test_env.h"
 
 #include <pugixml.hpp>
@@ -16,28 +17,27 @@
 
 namespace ztest {
 
-class SettingsTest : public WorkDirTest {
+class SettingsTest : public LoggedTest {
 protected:
     void SetUp() override
     {
-        WorkDirTest::SetUp();
+        LoggedTest::SetUp();
         std::filesystem::create_directories(settingsDir());
-        ASSERT_TRUE(g_log.open(work() / "Log.txt"));
     }
     void TearDown() override
     {
-        g_log.close();
         gf_setTestClock(std::nullopt);
-        WorkDirTest::TearDown();
+        LoggedTest::TearDown();
     }
 
     std::filesystem::path settingsDir() const { return roamingAppData() / "Zavik"; }
     std::filesystem::path parametersFile() const { return settingsDir() / "parameters.xml"; }
 
-    std::vector<std::string> logLines() const
+    // Starts Log.txt afresh, for the next case of a table.
+    static void restartLog()
     {
-        g_log.flush();
-        return readLines(work() / "Log.txt");
+        g_log.close();
+        gf_openLog();
     }
 
     // The file's entries in document order, as (name, value); a missing value reads "<none>".

@@ -3,7 +3,10 @@
 
 #include "standin_fixture.h"
 
+#include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 using namespace standin_test;
 
@@ -205,6 +208,60 @@ TEST_F(StandinConnection, ClosedOrStaleHandleIsRefused)
     const sc::Handle fresh = connect(si::Scenario{});
     EXPECT_NE(fresh, h);
     EXPECT_NE(sc::subscribeToSystemEvent(h, 201, "Sim"), sc::ok);
+}
+
+}  // namespace
+
+namespace {
+
+// A client as the program runs it: one thread dispatches every millisecond and
+// writes a position on every frame, while the test steps the simulator.
+struct FrameWriter {
+    sc::Handle handle{};
+    sc::ObjectId object = 0;
+    std::atomic<int> frames{0};
+};
+
+void lf_writeOnFrame(const sc::Message* m, std::uint32_t, void* context)
+{
+    auto* w = static_cast<FrameWriter*>(context);
+    if (m->id != sc::MessageId::frame) {
+        return;
+    }
+    const PositionBlock p{50.0, 8.5, 0, 0, 0, 2000, 0, 200};
+    sc::setDataOnSimObject(w->handle, defPosition, w->object, 0, 0, sizeof p, &p);
+    ++w->frames;
+}
+
+TEST_F(StandinConnection, HandlersOnAnotherThreadMayCallTheApi)
+{
+    FrameWriter writer;
+    writer.handle = ready(airportScenario());
+    writer.object = createAndWait(writer.handle, "Standin Airliner", "DLH4AB", onGroundAt(50.0333, 8.5706));
+    ASSERT_NE(writer.object, 0u);
+    si::clearRecording();
+
+    std::atomic<bool> stop{false};
+    std::thread dispatcher([&] {
+        while (!stop) {
+            sc::callDispatch(writer.handle, lf_writeOnFrame, &writer);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    for (int i = 0; i < 30; ++i) {
+        si::stepFrames(1);
+    }
+    // Wait until the dispatcher has taken every frame (the bound only guards a hang).
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (writer.frames < 30 && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    stop = true;
+    dispatcher.join();
+
+    EXPECT_EQ(writer.frames, 30);
+    EXPECT_EQ(si::recordedCalls(si::CallKind::setDataOnSimObject).size(), 30u);
+    EXPECT_DOUBLE_EQ(si::object(writer.object)->altitudeFt, 2000);
 }
 
 }  // namespace

@@ -112,6 +112,33 @@ TEST_F(StandinScenario, NewFlightReportsItsFileAndClearsTheTraffic)
     EXPECT_EQ(si::userAircraft().title, "Standin Regional");
 }
 
+TEST_F(StandinScenario, FlightFromTheMenuMayAnnounceItsFile)
+{
+    for (const bool withFile : {false, true}) {
+        SCOPED_TRACE(withFile);
+        si::Scenario s;
+        si::ScenarioStep start = lf_step(1, si::StepAction::startFlight);
+        if (withFile) {
+            start.fileName = "flights\\EDDF.flt";
+        }
+        s.steps.push_back(start);
+        const sc::Handle h = ready(s);
+        si::stepSeconds(1);
+        std::vector<sc::MessageId> ids;
+        for (const auto& m : drain(h)) {
+            if (m.id != sc::MessageId::frame) {
+                ids.push_back(m.id);
+            }
+        }
+        std::vector<sc::MessageId> expected;
+        if (withFile) {
+            expected.push_back(sc::MessageId::fileName);
+        }
+        expected.push_back(sc::MessageId::event);
+        EXPECT_EQ(ids, expected);
+    }
+}
+
 TEST_F(StandinScenario, SimulatorTrafficComesAndGoes)
 {
     si::Scenario s = airportScenario();

@@ -3,6 +3,40 @@
 // (ground, clock, frame rate, AI rules) and a timeline of what the user's
 // aircraft does. Tests build one in code; the program's free-running stand-in
 // reads it from a JSON file in the simulator's install tree (scenario_file.h).
+//
+// The file, every member optional (the defaults are those of Scenario below;
+// unknown members are an error, so that a typo does not pass unseen). Steps at
+// time 0 describe the simulator as the first client finds it; without a
+// startFlight the simulator sits in its menu and no flight runs.
+//
+//   {
+//     "simulator": {"name": "SunRise", "version": [1, 2, 7, 0], "versionMismatch": false},
+//     "openFailsUntilSeconds": 0,
+//     "userObjectId": 1, "firstAiObjectId": 100,
+//     "frameRate": 30, "simSpeed": 1, "objectAddedAfterFrames": 2, "maxAiObjects": 1000,
+//     "zulu": {"year": 2025, "dayOfYear": 152, "seconds": 43200},
+//     "ground": {"elevationFt": 300,
+//                "areas": [{"lat": 50.0333, "lon": 8.5706, "radiusNm": 3, "elevationFt": 364}]},
+//     "ai": {"staticCgFt": 7, "staticPitchRad": 0, "failTitles": ["Broken Livery"]},
+//     "user": {"title": "...", "atcModel": "...", "atcId": "D-ZAVK", "staticCgFt": 4, "lightStates": 0},
+//     "trace": {"file": "traffic.csv", "format": "csv"},        (or "text"; relative to the file's folder)
+//     "failures": [{"call": "getLastSentPacketId", "first": 1, "count": 0}],
+//     "recordingLimit": 200000,
+//     "steps": [
+//       {"at": 0, "do": "startFlight", "lat": 50.05, "lon": 8.585, "headingDeg": 70, "originSeconds": 4,
+//        "title": "...", "atcModel": "...", "atcId": "...", "onGround": true, "altFt": 0, "groundSpeedKt": 0},
+//       {"at": 60, "do": "taxi", "groundSpeedKt": 12, "headingDeg": 250},
+//       {"at": 120, "do": "fly", "groundSpeedKt": 160, "altFt": 1200, "verticalSpeedFpm": 1500},
+//       {"at": 180, "do": "park", "lat": 50.04, "lon": 8.57},
+//       {"at": 200, "do": "addObject", "type": "helicopter", "atcId": "D-HZAV", "lat": 50.04, "lon": 8.56},
+//       {"at": 250, "do": "removeObject", "atcId": "D-HZAV"},
+//       {"at": 300, "do": "teleport", "lat": 50.4, "lon": 9.1, "onGround": true},
+//       {"at": 400, "do": "loadFlight", "fileName": "flights\\EDDF.flt", "lat": 50.0333, "lon": 8.5706},
+//       {"at": 450, "do": "setFrameRate", "frameRate": 45},
+//       {"at": 500, "do": "endFlight"},
+//       {"at": 600, "do": "quit"}
+//     ]
+//   }
 
 #include "platform/simconnect/standin/recording.h"
 #include "platform/simconnect/types.h"
@@ -23,7 +57,8 @@ public:
 };
 
 enum class StepAction {
-    startFlight,  // a flight begins ("Sim" 1): aircraft, position, ground state, speed
+    startFlight,  // a flight begins ("Sim" 1): aircraft, position, ground state, speed;
+                  // with a fileName also the flight file's name first
     park,         // on the ground, standing; optionally at a new position
     taxi,         // on the ground, moving at groundSpeedKt along headingDeg
     fly,          // in the air, moving at groundSpeedKt, climbing at verticalSpeedFpm
@@ -86,7 +121,7 @@ struct Scenario {
     ObjectId userObjectId = 1;
     ObjectId firstAiObjectId = 100;     // raised above the user's id when not already
     double frameRate = 30;              // frames per simulated second
-    float simSpeed = 1;
+    float simSpeed = 1;                 // reported in the frame message; the clock keeps its pace
     std::uint32_t objectAddedAfterFrames = 2;  // at least 1: always a later frame
     std::uint32_t maxAiObjects = 1000;  // more creations get exception 11
 

@@ -272,13 +272,11 @@ void World::removeAllAiObjects()
 void World::announceCreations()
 {
     std::vector<PendingCreation> due;
-    std::erase_if(pendingCreations_, [&](PendingCreation& p) {
-        if (p.dueFrame > frame_) {
-            return false;
-        }
-        due.push_back(std::move(p));
-        return true;
-    });
+    std::vector<PendingCreation> waiting;
+    for (PendingCreation& p : pendingCreations_) {
+        (p.dueFrame <= frame_ ? due : waiting).push_back(std::move(p));
+    }
+    pendingCreations_.swap(waiting);
     for (PendingCreation& p : due) {
         Connection* creator = connection(p.creator);
         if (p.fails) {
@@ -354,7 +352,8 @@ void World::answerRequests()
     const std::int64_t halfFrameNs = std::llround(0.5e9 / frameRate_);
     for (auto& [handle, c] : connections_) {
         std::vector<Message> replies;
-        std::erase_if(c.objectRequests, [&](ObjectRequest& r) {
+        std::vector<ObjectRequest> kept;
+        for (ObjectRequest& r : c.objectRequests) {
             const auto def = c.definitions.find(r.definitionId);
             const ObjectState* o = isUser(r.objectId) ? &reported : nullptr;
             if (o == nullptr) {
@@ -362,21 +361,22 @@ void World::answerRequests()
                 o = it == objects_.end() ? nullptr : &it->second;
             }
             if (def == c.definitions.end() || o == nullptr) {
-                return true;  // the definition was cleared or the object went: the request ends
+                continue;  // the definition was cleared or the object went: the request ends
             }
             if (r.period == Period::second && r.replied && simNs_ + halfFrameNs < r.nextReplyNs) {
-                return false;
+                kept.push_back(r);
+                continue;
             }
             replies.push_back(Message{MessageId::objectData,
                                       ObjectDataInfo{r.requestId, o->id, r.definitionId, 1, 1,
                                                      encodeBlock(def->second, *o, zulu)}});
-            if (r.period == Period::once) {
-                return true;
+            if (r.period == Period::second) {
+                r.nextReplyNs = r.replied ? r.nextReplyNs + lf_nsPerSecond : simNs_ + lf_nsPerSecond;
+                r.replied = true;
+                kept.push_back(r);
             }
-            r.nextReplyNs = r.replied ? r.nextReplyNs + lf_nsPerSecond : simNs_ + lf_nsPerSecond;
-            r.replied = true;
-            return false;
-        });
+        }
+        c.objectRequests.swap(kept);
         std::vector<TypeRequest> typeRequests;
         typeRequests.swap(c.typeRequests);
         for (const TypeRequest& r : typeRequests) {

@@ -11,7 +11,7 @@ namespace simconnect::standin {
 namespace {
 constexpr double lf_fpsPerFpm = 1.0 / 60.0;
 constexpr double lf_metresPerSecondPerKnot = 1852.0 / 3600.0;
-constexpr const char* lf_defaultFlightFile = "flights\\other\\MainMenu.flt";
+constexpr const char* lf_defaultFlightFile = "flights\\standin.flt";
 }  // namespace
 
 void World::runDueSteps()
@@ -96,20 +96,25 @@ void World::perform(const ScenarioStep& step)
         settleUser();
         setFlightRunning(true);
     };
+    const auto announceFile = [&](const std::string& file) {
+        broadcast(SystemEvent::flightLoaded,
+                  [&](EventId id) { return Message{MessageId::fileName, FileNameInfo{id, file}}; });
+    };
 
     switch (step.action) {
     case StepAction::startFlight:
+        // A flight started from the menu may announce its file too, as the simulator may.
+        if (step.fileName) {
+            announceFile(*step.fileName);
+        }
         startFlight();
         break;
-    case StepAction::loadFlight: {
+    case StepAction::loadFlight:
         setFlightRunning(false);
         removeAllAiObjects();
-        const std::string file = step.fileName.value_or(lf_defaultFlightFile);
-        broadcast(SystemEvent::flightLoaded,
-                  [&](EventId id) { return Message{MessageId::fileName, FileNameInfo{id, file}}; });
+        announceFile(step.fileName.value_or(lf_defaultFlightFile));
         startFlight();
         break;
-    }
     case StepAction::endFlight:
         setFlightRunning(false);
         removeAllAiObjects();
