@@ -22,13 +22,13 @@ TEST_F(SimScenario, ConnectsToEitherSimulator)
     const Case cases[] = {{"KittyHawk", true, "MSFS 2020 (1.37.19.0)"}, {"SunRise", false, "MSFS 2024"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.appName);
-        gf_resetSimDisplay();
+        resetWindow();
         g_parMsfs2020.value = c.msfs2020Box;
         si::Scenario s = airportScenario();
         s.simulatorName = c.appName;
         connect(s);
         step(1);
-        const SimDisplay d = gf_simDisplay();
+        const WindowView d = window();
         EXPECT_TRUE(d.simConnected);
         EXPECT_EQ(d.simName, c.simName);
         EXPECT_TRUE(d.simRunning);
