@@ -7,11 +7,11 @@
 #include "foundation/utc_time.h"
 #include "platform/os/timer_resolution.h"
 #include "platform/simconnect/client.h"
+#include "shell/main_window.h"
 #include "shell/exit_request.h"
 #include "shell/status_line.h"
 #include "simlink/sim_connection.h"
 #include "simlink/sim_dispatch.h"
-#include "simlink/sim_display_state.h"
 #include "simlink/sim_ids.h"
 #include "simlink/sim_queues.h"
 #include "simlink/sim_setup.h"
@@ -46,8 +46,8 @@ bool lf_exitUnderWay()
 // Clears the declarations and closes; the handle is none afterwards.
 void lf_closeConnection()
 {
-    gf_showSimConnected(false);
-    gf_requestSimRepaint(SimDisplayArea::top);
+    g_window.simConnected.store(false);
+    gf_repaintArea(WindowArea::Top);
     // Other threads call through the handle only under the lock.
     std::lock_guard lock(g_simConnectMutex);
     const sc::Handle h = g_simConnect.load();
@@ -104,7 +104,7 @@ bool gf_connectToSimulator(bool firstAttempt)
     if (firstAttempt) {
         gf_showStatus(fmt::format("Waiting for MSFS {} ...", g_parMsfs2020.value.load() ? "2020" : "2024"), true);
         gf_flushLog();
-        gf_requestSimRepaint(SimDisplayArea::statusLine);
+        gf_repaintArea(WindowArea::StatusLine);
     }
     sc::Handle handle{};
     if (sc::open(handle, g_programName, 0) != sc::ok) {

@@ -6,11 +6,11 @@
 #include "foundation/log.h"
 #include "foundation/program_identity.h"
 #include "foundation/settings_catalogue.h"
+#include "shell/main_window.h"
 #include "shell/exit_request.h"
 #include "shell/status_line.h"
 #include "simlink/aircraft_around.h"
 #include "simlink/sim_connection.h"
-#include "simlink/sim_display_state.h"
 #include "simlink/sim_ids.h"
 #include "simlink/sim_messages.h"
 #include "simlink/sim_queues.h"
@@ -52,8 +52,8 @@ void lf_onSimOpen(const sc::OpenInfo& open)
         return;
     }
     // Before the checks, so the window shows the connection even when they fail.
-    gf_showSimConnected(true);
-    gf_requestSimRepaint(SimDisplayArea::top);
+    g_window.simConnected.store(true);
+    gf_repaintArea(WindowArea::Top);
 
     const std::string name = lf_filterName(open.applicationName);
     const bool msfs2020Selected = g_parMsfs2020.value.load();
@@ -79,9 +79,9 @@ void lf_onSimOpen(const sc::OpenInfo& open)
                                                open.applicationBuildMinor)
                                  : fmt::format("{}", label);
     gf_logLine(text + " connected ");
-    gf_showSimName(text);
-    gf_requestSimRepaint(SimDisplayArea::top);
-    gf_simClearStatus();
+    g_window.setText(&MainWindow::simName, text);
+    gf_repaintArea(WindowArea::Top);
+    gf_clearStatus();
 }
 
 // Takes out the sent creation the failed packet carried and reports its key.
@@ -141,8 +141,8 @@ void lf_onEvent(const sc::EventInfo& event)
     if (event.eventId == gf_simId(SimEventId::sim)) {
         const bool running = event.data == 1;
         g_flightRunning.store(running);
-        gf_showSimRunning(running);
-        gf_requestSimRepaint(SimDisplayArea::top);
+        g_window.simRunning.store(running);
+        gf_repaintArea(WindowArea::Top);
     } else if (event.eventId == gf_simId(SimEventId::flightLoaded)) {
         lf_newFlight("Flight loaded");
     }

@@ -5,7 +5,6 @@
 #include "shell/exit_request.h"
 #include "shell/status_line.h"
 #include "simlink/path_text.h"
-#include "simlink/sim_display_state.h"
 
 #include <fmt/format.h>
 
@@ -41,7 +40,7 @@ void lf_store(StringParameter& setting, std::string text)
 
 void gf_newSimPath(StringParameter& setting, std::string_view text)
 {
-    gf_simClearErrorAndStatus();
+    gf_clearError();
     if (text.empty()) {
         if (!setting.valueCopy().empty()) {
             setting.set("");

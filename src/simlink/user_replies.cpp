@@ -5,10 +5,10 @@
 #include "foundation/geo.h"
 #include "foundation/log.h"
 #include "platform/simconnect/data_block.h"
+#include "shell/main_window.h"
 #include "shell/exit_request.h"
 #include "shell/status_line.h"
 #include "simlink/sim_connection.h"
-#include "simlink/sim_display_state.h"
 #include "simlink/sim_ids.h"
 #include "simlink/sim_messages.h"
 #include "simlink/user_aircraft.h"
@@ -37,8 +37,8 @@ void lf_setHalfWingspan(double halfSpanNm)
 
 void lf_showTypeKnown(bool known)
 {
-    gf_showUserTypeKnown(known);
-    gf_requestSimRepaint(SimDisplayArea::top);
+    g_window.userTypeKnown.store(known);
+    gf_repaintArea(WindowArea::Top);
 }
 
 // The first bytes of a text, not cutting a UTF-8 character in two.
@@ -77,8 +77,8 @@ void lf_onUserTitle(const sc::ObjectDataInfo& reply)
     if (title == g_lastUserTitle) {
         return;
     }
-    gf_showUserTitle(title);
-    gf_requestSimRepaint(SimDisplayArea::top);
+    g_window.setText(&MainWindow::userTitle, title);
+    gf_repaintArea(WindowArea::Top);
     g_lastUserTitle = title;
     gf_logIndented("SimConnect: User aircraft title: " + title);
 }
@@ -136,8 +136,8 @@ void lf_userModel(std::string model)
 {
     const auto lookup = gf_userTypeLookup();
     if (model.empty()) {
-        gf_showUserTitle("Unknown (encrypted?) aircraft");
-        gf_requestSimRepaint(SimDisplayArea::top);
+        g_window.setText(&MainWindow::userTitle, "Unknown (encrypted?) aircraft");
+        gf_repaintArea(WindowArea::Top);
         gf_showStatus("171: No model info from your user aircraft received in SimConnect, CRJ7 is taken instead",
                       true);
         if (lookup) {
@@ -249,8 +249,8 @@ void lf_onUserAircraft(const sc::ObjectDataInfo& reply)
 void gf_showUserStand(std::string_view standName)
 {
     if (standName != g_lastUserStand) {
-        gf_showUserStandText(standName);
-        gf_requestSimRepaint(SimDisplayArea::top);
+        g_window.setText(&MainWindow::userStand, std::string(standName));
+        gf_repaintArea(WindowArea::Top);
     }
     g_lastUserStand = standName;
 }

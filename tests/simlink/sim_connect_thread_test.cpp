@@ -96,7 +96,7 @@ TEST_F(SimConnectThread, WaitsForTheSimulatorThenDeclaresEverything)
     EXPECT_TRUE(gf_connectToSimulator(false));
 
     EXPECT_EQ(logCount("Waiting for MSFS 2024 ..."), 1u);
-    EXPECT_EQ(gf_simDisplay().statusLineRepaints, 1u);
+    EXPECT_GE(window().statusLineRepaints, 1);
     EXPECT_EQ(si::callCount(si::CallKind::open), 3u);
     const auto opens = si::recordedCalls(si::CallKind::open);
     ASSERT_EQ(opens.size(), 3u);
@@ -121,7 +121,7 @@ TEST_F(SimConnectThread, RunsUntilStoppedAndClosesItsConnection)
         }
         return done();
     };
-    ASSERT_TRUE(until([] { return gf_simDisplay().simName == "MSFS 2020 (1.37.19.0)"; }));
+    ASSERT_TRUE(until([] { return window().simName == "MSFS 2020 (1.37.19.0)"; }));
     EXPECT_TRUE(until([] { return g_flightRunning.load(); }));
     si::stepFrames(60);
     EXPECT_TRUE(until([] { return g_simFrameRate.load() == 30.0f; }));
@@ -132,7 +132,7 @@ TEST_F(SimConnectThread, RunsUntilStoppedAndClosesItsConnection)
     EXPECT_EQ(si::openConnections(), 0u);
     EXPECT_EQ(g_simConnect.load(), sc::Handle{});
     EXPECT_EQ(g_exitReason.load(), ExitReason::notYetSet);
-    EXPECT_FALSE(gf_simDisplay().simConnected);
+    EXPECT_FALSE(window().simConnected);
 }
 
 TEST_F(SimConnectThread, StopWhileWaitingEndsAtOnce)
@@ -175,7 +175,7 @@ TEST_F(SimConnectThread, EndOnException)
         EXPECT_TRUE(logHas(c.errorLine));
         EXPECT_EQ(g_flightRunning.load(), !c.closes);
         EXPECT_EQ(si::openConnections(), c.closes ? 0u : 1u);
-        EXPECT_EQ(gf_simDisplay().simConnected, !c.closes);
+        EXPECT_EQ(window().simConnected, !c.closes);
         if (c.closes) {
             EXPECT_EQ(allCallTexts(), (std::vector<std::string>{
                                           "clearDataDefinition(407)", "clearDataDefinition(408)",

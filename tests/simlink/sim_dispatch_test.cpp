@@ -41,7 +41,8 @@ TEST_F(SimDispatch, OpenReplyIdentifiesTheSimulator)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + (c.msfs2020Box ? " / 2020 box" : " / 2024 box"));
-        gf_resetSimDisplay();
+        resetWindow();
+        gf_showStatus("Waiting for MSFS 2020 ...", false);
         g_parMsfs2020.value = c.msfs2020Box;
         std::string error;
         try {
@@ -49,11 +50,11 @@ TEST_F(SimDispatch, OpenReplyIdentifiesTheSimulator)
         } catch (const zvk::UserErrorException& e) {
             error = e.what();
         }
-        const SimDisplay d = gf_simDisplay();
+        const WindowView d = window();
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(d.simConnected, c.connected);
         EXPECT_EQ(d.simName, c.simName);
-        EXPECT_EQ(d.statusClears, c.simName.empty() ? 0u : 1u);
+        EXPECT_EQ(d.statusText.empty(), !c.simName.empty());
         if (!c.simName.empty()) {
             EXPECT_TRUE(logHas(c.simName + " connected "));
         }
@@ -103,11 +104,11 @@ TEST_F(SimDispatch, FlightStateAndNewFlights)
     };
     event(201, 1);
     EXPECT_TRUE(g_flightRunning.load());
-    EXPECT_TRUE(gf_simDisplay().simRunning);
+    EXPECT_TRUE(window().simRunning);
     event(201, 0);
     EXPECT_FALSE(g_flightRunning.load());
-    EXPECT_FALSE(gf_simDisplay().simRunning);
-    EXPECT_EQ(gf_simDisplay().topRepaints, 2u);
+    EXPECT_FALSE(window().simRunning);
+    EXPECT_EQ(window().topRepaints, 2);
     event(201, 1);
     dispatch(sc::Message{sc::MessageId::quit, {}});
     EXPECT_FALSE(g_flightRunning.load());

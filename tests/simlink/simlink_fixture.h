@@ -8,17 +8,20 @@
 #include "platform/simconnect/client.h"
 #include "platform/simconnect/data_block.h"
 #include "platform/simconnect/standin/standin.h"
+#include "platform/ui/headless/headless_ui.h"
 #include "shell/exit_request.h"
+#include "shell/main_window.h"
+#include "shell/status_line.h"
 #include "simlink/sim_connect_thread.h"
 #include "simlink/sim_connection.h"
 #include "simlink/sim_dispatch.h"
-#include "simlink/sim_display_state.h"
 #include "simlink/sim_link_reset.h"
 #include "simlink/sim_messages.h"
 #include "simlink/sim_queues.h"
 #include "simlink/sim_requests.h"
 #include "support/test_env.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +33,20 @@ namespace simlink_test {
 namespace sc = simconnect;
 namespace si = simconnect::standin;
 
+// What the main window shows of the simulator link, and the repaints asked for.
+struct WindowView {
+    bool simConnected = false;
+    bool simRunning = false;
+    bool userTypeKnown = false;
+    std::string simName;
+    std::string userTitle;
+    std::string userStand;
+    std::string statusText;
+    std::string errorText;
+    int topRepaints = 0;
+    int statusLineRepaints = 0;
+};
+
 class SimLinkTest : public ztest::WorkDirTest {
 protected:
     void SetUp() override
@@ -38,7 +55,7 @@ protected:
         ASSERT_TRUE(g_log.open(work() / g_logFileName));
         gf_resetSimLink();
         gf_prepareSimLinkRun();
-        gf_resetSimDisplay();
+        resetWindow();
         g_simMessages.clear();
         g_flightRunning = false;
         g_simFrameRate = 0;
@@ -50,6 +67,37 @@ protected:
         si::shutdown();
         g_log.close();
         WorkDirTest::TearDown();
+    }
+
+    static void resetWindow()
+    {
+        g_window.resetForRestart();
+        ui::headless::clearCalls();
+    }
+    static int repaints(WindowArea area)
+    {
+        const ui::Rect r = gf_windowAreaRect(area);
+        const std::string value = fmt::format("{} {} {} {}", r.left, r.top, r.right, r.bottom);
+        int n = 0;
+        for (const auto& call : ui::headless::callsNamed("invalidate")) {
+            n += call.value == value ? 1 : 0;
+        }
+        return n;
+    }
+    static WindowView window()
+    {
+        WindowView v;
+        v.simConnected = g_window.simConnected.load();
+        v.simRunning = g_window.simRunning.load();
+        v.userTypeKnown = g_window.userTypeKnown.load();
+        v.simName = g_window.text(&MainWindow::simName);
+        v.userTitle = g_window.text(&MainWindow::userTitle);
+        v.userStand = g_window.text(&MainWindow::userStand);
+        v.statusText = g_window.text(&MainWindow::statusText);
+        v.errorText = g_window.text(&MainWindow::errorText);
+        v.topRepaints = repaints(WindowArea::Top);
+        v.statusLineRepaints = repaints(WindowArea::StatusLine);
+        return v;
     }
 
     std::vector<std::string> logLines() const

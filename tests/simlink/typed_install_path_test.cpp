@@ -78,7 +78,8 @@ TEST_F(TypedInstallPath, TypedTextIsCheckedAndStored)
         ASSERT_TRUE(g_log.open(work() / g_logFileName));
         fs::remove(roamingAppData() / "Zavik" / "parameters.xml");
         g_exitReason = ExitReason::notYetSet;
-        gf_resetSimDisplay();
+        resetWindow();
+        gf_showError("an earlier error");
         g_parMsfsInstallPath.assign(c.before);
 
         gf_newSimPath(g_parMsfsInstallPath, c.typed);
@@ -94,7 +95,7 @@ TEST_F(TypedInstallPath, TypedTextIsCheckedAndStored)
         if (restarts) {
             EXPECT_EQ(g_exitDelaySeconds.load(), 3);
         }
-        EXPECT_EQ(gf_simDisplay().errorClears, 1u);
+        EXPECT_EQ(window().errorText, "");
     }
 }
 

@@ -79,24 +79,24 @@ TEST_F(UserReplies, Title)
 {
     title("");
     EXPECT_TRUE(logHas("! title of your ac is empty?"));
-    EXPECT_EQ(gf_simDisplay().topRepaints, 0u);
+    EXPECT_EQ(window().topRepaints, 0);
 
     const std::string sixty = "Standin Airliner 737-800 Lufthansa D-ABCD Winglets Scimitar";
     ASSERT_EQ(sixty.size(), 59u);
     title(sixty + "X");
     const std::string cut = sixty.substr(0, 48);
-    EXPECT_EQ(gf_simDisplay().userTitle, cut);
+    EXPECT_EQ(window().userTitle, cut);
     EXPECT_EQ(g_lastUserTitle, cut);
     EXPECT_EQ(logCount("          SimConnect: User aircraft title: " + cut), 1u);
 
     title(sixty + "Y");  // the same once cut
     EXPECT_EQ(logCount("          SimConnect: User aircraft title: " + cut), 1u);
-    EXPECT_EQ(gf_simDisplay().topRepaints, 1u);
+    EXPECT_EQ(window().topRepaints, 1);
 
     // The cut never splits a character: "é" would straddle byte 48.
     const std::string accented = std::string(47, 'a') + "\xC3\xA9" + "b";
     title(accented);
-    EXPECT_EQ(gf_simDisplay().userTitle, std::string(47, 'a'));
+    EXPECT_EQ(window().userTitle, std::string(47, 'a'));
 }
 
 TEST_F(UserReplies, ModelGivesTypeAndWingSpan)
@@ -140,7 +140,7 @@ TEST_F(UserReplies, ModelGivesTypeAndWingSpan)
         SCOPED_TRACE(c.model + " / " + c.title);
         g_log.close();
         ASSERT_TRUE(g_log.open(work() / g_logFileName));
-        gf_resetSimDisplay();
+        resetWindow();
         g_userHalfWingspan.reset();
         g_lastUserTitle = c.title;
 
@@ -161,12 +161,12 @@ TEST_F(UserReplies, ModelGivesTypeAndWingSpan)
         if (!c.status.empty()) {
             EXPECT_TRUE(logHas(c.status));
         }
-        const SimDisplay d = gf_simDisplay();
+        const WindowView d = window();
         if (c.model.empty()) {
             EXPECT_EQ(d.userTitle, "Unknown (encrypted?) aircraft");
         } else {
             EXPECT_EQ(d.userTypeKnown, c.typeKnown);
-            EXPECT_EQ(d.topRepaints, 1u);
+            EXPECT_EQ(d.topRepaints, 1);
             EXPECT_EQ(logContains(unknownStatus), !c.typeKnown);
         }
     }
@@ -246,14 +246,14 @@ TEST_F(UserReplies, SimulatorClock)
 TEST_F(UserReplies, StandUnderTheUser)
 {
     gf_showUserStand("");
-    EXPECT_EQ(gf_simDisplay().topRepaints, 0u);
+    EXPECT_EQ(window().topRepaints, 0);
     gf_showUserStand("A12");
     gf_showUserStand("A12");
-    EXPECT_EQ(gf_simDisplay().userStand, "A12");
-    EXPECT_EQ(gf_simDisplay().topRepaints, 1u);
+    EXPECT_EQ(window().userStand, "A12");
+    EXPECT_EQ(window().topRepaints, 1);
     gf_showUserStand("");
-    EXPECT_EQ(gf_simDisplay().userStand, "");
-    EXPECT_EQ(gf_simDisplay().topRepaints, 2u);
+    EXPECT_EQ(window().userStand, "");
+    EXPECT_EQ(window().topRepaints, 2);
 }
 
 TEST_F(UserReplies, StaticAttitudeIsReported)
