@@ -411,6 +411,8 @@ private:
 
 // ---- Syntax tree ---------------------------------------------------------------
 
+enum class Assertion { textBegin, textEnd, wordBoundary, notWordBoundary };
+
 struct Node {
     enum class Kind { empty, byteSet, sequence, alternation, repeat, group, assertion, lookahead };
     Kind kind = Kind::empty;
@@ -420,7 +422,7 @@ struct Node {
     long max = 0;                 // repeat; -1 without limit
     bool greedy = true;           // repeat
     int group = 0;                // group number, from 1
-    RegexMatcher::Op assertion{};  // assertion
+    Assertion assertion{};        // assertion
     bool negative = false;        // lookahead
 };
 
@@ -535,11 +537,11 @@ private:
         Node n;
         n.kind = Node::Kind::assertion;
         if (take(Token::lineBegin)) {
-            n.assertion = Op::textBegin;
+            n.assertion = Assertion::textBegin;
         } else if (take(Token::lineEnd)) {
-            n.assertion = Op::textEnd;
+            n.assertion = Assertion::textEnd;
         } else if (take(Token::wordBound)) {
-            n.assertion = value_ == "n" ? Op::notWordBoundary : Op::wordBoundary;
+            n.assertion = value_ == "n" ? Assertion::notWordBoundary : Assertion::wordBoundary;
         } else if (take(Token::lookaheadBegin)) {
             n.kind = Node::Kind::lookahead;
             n.negative = value_ == "n";
@@ -855,9 +857,11 @@ private:
             emit(n.children.front(), program);
             push(program, {Op::save, 2 * (n.group - 1) + 1});
             return;
-        case Node::Kind::assertion:
-            push(program, {n.assertion});
+        case Node::Kind::assertion: {
+            static constexpr Op ops[] = {Op::textBegin, Op::textEnd, Op::wordBoundary, Op::notWordBoundary};
+            push(program, {ops[static_cast<int>(n.assertion)]});
             return;
+        }
         case Node::Kind::lookahead: {
             const int body = static_cast<int>(out_.programs_.size());
             out_.programs_.emplace_back();

@@ -40,6 +40,7 @@ public:
 
     std::size_t groupCount() const { return groupCount_; }
 
+private:
     enum class Op : unsigned char {
         byteSet,          // x: index into sets_
         split,            // try x first, then y
@@ -61,7 +62,6 @@ public:
     using Program = std::vector<Instruction>;
     using ByteSet = std::bitset<256>;
 
-private:
     friend class RegexCompiler;
     friend class RegexRun;
 

@@ -1,0 +1,21 @@
+#pragma once
+// Typed attribute reads and saving, shared by every XML file of the program.
+// A missing node or attribute gives the default; the first attribute of a name
+// counts.
+
+#include <filesystem>
+#include <pugixml.hpp>
+#include <string>
+
+std::string gf_attrString(const pugi::xml_node& node, const char* name);  // ""
+// The leading decimal number of the text, read the same in any locale; 0.
+double gf_attrDouble(const pugi::xml_node& node, const char* name);
+// True when the text starts with 1, t, T, y or Y; false.
+bool gf_attrBool(const pugi::xml_node& node, const char* name);
+// pugixml's integer rule: blanks skipped, a sign, decimal or 0x hexadecimal,
+// clamped to the 32-bit range; 0.
+int gf_attrInt(const pugi::xml_node& node, const char* name);
+
+// Saves with tab indentation, a declaration and UTF-8; logs "\"{}\" saved" or
+// "could not save to \"{}\"".
+bool gf_saveXml(const pugi::xml_document& document, const std::filesystem::path& path);

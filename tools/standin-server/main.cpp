@@ -1,0 +1,51 @@
+// zavik-standin-server <download folder> <port>: serves the folder at
+// http://127.0.0.1:<port>/downloads/ until interrupted (port 0: any free port).
+
+#include "standin_server.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::cerr << "usage: zavik-standin-server <download folder> <port>\n";
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    if (!std::filesystem::is_directory(folder)) {
+        std::cerr << "not a folder: " << folder << "\n";
+        return 2;
+    }
+    char* end = nullptr;
+    const long port = std::strtol(argv[2], &end, 10);
+    if (end == argv[2] || *end != '\0' || port < 0 || port > 65535) {
+        std::cerr << "not a port: " << argv[2] << "\n";
+        return 2;
+    }
+
+    // Blocked before the server's threads start, so only sigwait sees them.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    standin::StandinServer server;
+    server.serveDownloads(folder);
+    try {
+        server.start(static_cast<int>(port));
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
+    std::cout << "serving " << folder.string() << " at " << server.downloadBaseUrl() << std::endl;
+
+    int received = 0;
+    sigwait(&signals, &received);
+    server.stop();
+    return 0;
+}
