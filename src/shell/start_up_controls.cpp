@@ -2,6 +2,9 @@
 
 #include "foundation/settings_catalogue.h"
 #include "foundation/time_shift.h"
+#include "shell/main_window.h"
+#include "shell/window_controls.h"
+#include "shell/window_requests.h"
 #include "shell/text_box_display.h"
 
 #include <cstdint>
@@ -56,6 +59,7 @@ void gf_enableControlsAtStart()
 {
     const bool autoRange = g_parAutoRange.value;
     g_parRtParktrafficOnly.setEnabled(true);
+    gf_enableParkingControls();
     g_parCustomMaxPark.setEnabled(true);
     g_parParkingPercentage.value = lf_startParkingPercentage;
     gf_showIntParameter(g_parParkingPercentage);
@@ -76,6 +80,7 @@ void gf_enableControlsAtStart()
 
 void gf_setControlsAfterInstallPath()
 {
+    gf_repaintArea(WindowArea::Middle);
     g_parLigPrioritize.setEnabled(true);
     lf_disableAndEmpty(g_parParkingPercentage);
     g_parMaxFitFl.value = static_cast<float>(g_parMaxFit.value) * 0.5F + 0.5F;
@@ -84,6 +89,7 @@ void gf_setControlsAfterInstallPath()
     g_parCallsignObjectids.setEnabled(g_parMsfs2020.value);
     lf_enable({&g_parScanAirports, &g_parLightAircraft, &g_parHelicopters, &g_parHighPerfAircraft});
     lf_enable({&g_parDestination, &g_parAirportRange, &g_parAirportHeight});
+    g_manualLateralRange = g_parLateralRange.value.load();
     lf_enable({&g_parInitialLoadOnly, &g_parParkSoft, &g_parParkFake, &g_parWeek});
     g_parFlushStatic.setEnabled(false);
     g_parNavLightsWhileParked.setEnabled(true);

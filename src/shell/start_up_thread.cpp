@@ -5,6 +5,7 @@
 #include "foundation/error_codes.h"
 #include "foundation/exception_reporter.h"
 #include "foundation/exceptions.h"
+#include "foundation/folder_helpers.h"
 #include "foundation/log.h"
 #include "foundation/parameters_load.h"
 #include "foundation/program_identity.h"
@@ -17,12 +18,15 @@
 #include "shell/exit_request.h"
 #include "shell/file_status.h"
 #include "shell/folder_tree.h"
+#include "shell/main_window.h"
 #include "shell/my_simaddon_links.h"
 #include "shell/program_threads.h"
 #include "shell/program_update.h"
 #include "shell/start_up_controls.h"
 #include "shell/status_line.h"
 #include "shell/text_box_display.h"
+#include "shell/window_display.h"
+#include "shell/window_requests.h"
 #include "traffic/rt_license.h"
 
 #include <fmt/format.h>
@@ -80,6 +84,7 @@ void lf_startUpBody()
     gf_loadParameters();  // the migration after an update runs inside
     gf_stripCommunity(gf_selectedInstallPath());
     gf_createFolderTree();
+    g_currentMaxLive = g_parMaxLive.value.load();
     gf_selectRtLicense();
     if (!g_restarting) {
         gf_checkProgramUpdate();
@@ -116,6 +121,7 @@ void lf_rescanWhenResultIsGone()
     g_parScanLiveries.value = true;
     g_parScanLiveries.save();
     g_parScanLiveries.setCheckMark();
+    gf_repaintArea(WindowArea::Middle);
 }
 
 // The livery step: with SCAN_LIVERIES the livery scan, otherwise the reading of
@@ -131,6 +137,7 @@ void lf_liveryStep()
 void lf_airportStep()
 {
     if (g_parScanAirports.value) {
+        gf_showAirportFileCounts(0, 0);
         gf_logWarning("the airport scan is not built yet: nothing scanned");
     }
 }
@@ -144,6 +151,14 @@ void lf_holdForRealTraffic(std::int64_t elapsedSeconds)
     gf_showStatus(fmt::format("Holding for {} seconds... (RT API cannnot be revisited within 2 seconds)", hold),
                   true);
     lf_sleep(std::chrono::seconds(hold));
+}
+
+// The files of the selected simulator's add-on and thirdparty airport folders, for the window.
+void lf_countAirportFiles()
+{
+    const bool msfs2020 = g_parMsfs2020.value;
+    gf_showAirportFileCounts(gf_countFiles(msfs2020 ? g_mySimaddonDir() : g_mySimaddon2024Dir()),
+                             gf_countFiles(msfs2020 ? g_myThirdpartyDir() : g_myThirdparty2024Dir()));
 }
 
 // The start-up is done: the run phase takes over the thread here.
@@ -206,6 +221,7 @@ void gf_startUpZavik(std::stop_token)
         if (!gf_exitOrStopPending()) {
             lf_airportStep();
             lf_holdForRealTraffic(elapsed);
+            lf_countAirportFiles();
             if (!gf_exitOrStopPending()) {
                 lf_handOverToRunPhase();
             } else {
