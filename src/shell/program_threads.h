@@ -17,5 +17,5 @@ extern std::atomic<bool> g_stopRequested;
 // RESTART_IPP, cleared for the other reasons.
 extern std::atomic<bool> g_restarting;
 
-// g_exiting or g_stopRequested.
+// g_exiting or g_stopRequested, or an exit request accepted (g_exitReason set).
 bool gf_exitOrStopPending();

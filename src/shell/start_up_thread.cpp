@@ -15,6 +15,8 @@
 #include "foundation/worker_throttle.h"
 #include "liveries/aircraft_dbase.h"
 #include "liveries/type_fixes.h"
+#include "simlink/packages_folder.h"
+#include "simlink/path_text.h"
 #include "shell/exit_request.h"
 #include "shell/file_status.h"
 #include "shell/folder_tree.h"
@@ -68,21 +70,27 @@ void lf_checkDocsFolder()
 // one, the packages folder is detected and stored.
 void lf_takeInstallPath()
 {
-    StringParameter& installPath = gf_selectedInstallPath();
+    StringParameter& installPath = gf_selectedInstallPathParameter();
     g_parAllInstallPath.assign(installPath.valueCopy());
     g_parAllInstallPath.setEnabled(true);
     gf_showStringParameter(g_parAllInstallPath);
     if (!g_parAllInstallPath.valueCopy().empty()) {
         return;
     }
-    throw zvk::UserErrorException(errc::noInstallPath, errc::noInstallPathText);
+    const fs::path detected = gf_detectPackagesPath();
+    if (detected.empty()) {
+        throw zvk::UserErrorException(errc::noInstallPath, errc::noInstallPathText);
+    }
+    installPath.set(gf_utf8FromPath(detected));
+    g_parAllInstallPath.assign(installPath.valueCopy());
+    gf_showStringParameter(g_parAllInstallPath);
 }
 
 // The settings and data part of the start-up; throws on every failure.
 void lf_startUpBody()
 {
     gf_loadParameters();  // the migration after an update runs inside
-    gf_stripCommunity(gf_selectedInstallPath());
+    gf_stripCommunity(gf_selectedInstallPathParameter());
     gf_createFolderTree();
     g_currentMaxLive = g_parMaxLive.value.load();
     gf_selectRtLicense();
@@ -97,7 +105,7 @@ void lf_startUpBody()
         gf_updateMySimAddon();
     }
     gf_enableControlsAtStart();
-    g_parProgramInstallPath.set(fs::current_path().string());
+    g_parProgramInstallPath.set(gf_utf8FromPath(fs::current_path()));
     g_weekSlotNow = gf_currentWeekSlot().packed();
     if (!g_dbaseLoaded) {
         gf_readDbase();
@@ -172,11 +180,6 @@ void lf_handOverToRunPhase()
 std::string gf_mustRunFromFolderText()
 {
     return fmt::format(fmt::runtime(errc::notInProgramFolderText), g_programName, g_programName);
-}
-
-StringParameter& gf_selectedInstallPath()
-{
-    return g_parMsfs2020.value ? g_parMsfsInstallPath : g_parMsfs2024InstallPath;
 }
 
 void gf_stripCommunity(StringParameter& installPath)

@@ -30,9 +30,6 @@ std::string gf_mustRunFromFolderText();
 // path setting and saves it; nothing for other values.
 void gf_stripCommunity(StringParameter& installPath);
 
-// The install path setting of the simulator MSFS_2020 selects.
-StringParameter& gf_selectedInstallPath();
-
 // The seconds to hold before the first RealTraffic request when
 // elapsedSeconds have passed since LAST_EPOCH_TIME: 2 minus that, at most 2;
 // 0 from 2 seconds on.
