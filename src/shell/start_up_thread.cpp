@@ -15,8 +15,6 @@
 #include "foundation/worker_throttle.h"
 #include "liveries/aircraft_dbase.h"
 #include "liveries/type_fixes.h"
-#include "simlink/packages_folder.h"
-#include "simlink/path_text.h"
 #include "shell/exit_request.h"
 #include "shell/file_status.h"
 #include "shell/folder_tree.h"
@@ -29,14 +27,14 @@
 #include "shell/text_box_display.h"
 #include "shell/window_display.h"
 #include "shell/window_requests.h"
+#include "simlink/packages_folder.h"
+#include "simlink/path_text.h"
 #include "traffic/rt_license.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
-#include <string_view>
 #include <thread>
 
 namespace fs = std::filesystem;

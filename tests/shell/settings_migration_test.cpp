@@ -19,9 +19,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::array<const char*, 17> lf_obsoleteKeys{
-    "AFG_AUTOMATIC", "afolder0",        "afolder1",    "afolder2",      "afolder3",           "afolder4",
-    "afolder5",      "afolder6",        "afolder7",    "afolder8",      "afolder9",           "ARCHIVE_VERSION",
-    "AIG_VERSION",   "DBASE_VERSION",   "DATA_CHECKED_AT_DATE", "AUTO_RANGE_FLIGHT_LEVEL", "DEFAULT_PARKING_PERCENTAGR",
+    "AFG_AUTOMATIC",   "afolder0",      "afolder1",   "afolder2",      "afolder3",
+    "afolder4",        "afolder5",      "afolder6",   "afolder7",      "afolder8",
+    "afolder9",        "ARCHIVE_VERSION", "AIG_VERSION", "DBASE_VERSION", "DATA_CHECKED_AT_DATE",
+    "AUTO_RANGE_FLIGHT_LEVEL", "DEFAULT_PARKING_PERCENTAGR",
 };
 
 const std::string lf_appLicence = R"({"License":"app-key-1234567890","Name":"from the app"})";
