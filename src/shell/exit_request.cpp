@@ -18,7 +18,8 @@ constexpr auto testJoinLimit = std::chrono::seconds(30);
 
 bool gf_exitOrStopPending()
 {
-    return g_exiting.load() || g_stopRequested.load();
+    // After a final exit has cleared g_exiting its reason stays: nothing may start any more.
+    return g_exiting.load() || g_stopRequested.load() || g_exitReason.load() != ExitReason::notYetSet;
 }
 
 void gf_requestExit(ExitReason reason, int delaySeconds)

@@ -19,7 +19,8 @@ extern std::atomic<ExitReason> g_exitReason;
 // The delay in seconds the accepted request asked for.
 extern std::atomic<int> g_exitDelaySeconds;
 
-// g_exiting or g_stopRequested.
+// g_exiting or g_stopRequested, or the reason of an accepted exit still set
+// (a final exit keeps it until the process ends; a restart clears it).
 bool gf_exitOrStopPending();
 
 // Any thread. Only the request that sets g_exiting (one atomic test-and-set)

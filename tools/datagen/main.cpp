@@ -1,0 +1,87 @@
+// zavik_datagen: makes the program's data files from their readable source.
+//
+//   zavik_datagen SOURCE [--server DIR] [--input DIR]
+//
+// --server DIR writes DIR/dbase/dbase.zip (the download server's layout);
+// --input DIR writes fixes.xml, airports_msfs.xml and airports_msfs_names.xml
+// into DIR (the program's input folder).
+
+#include "data_files.h"
+#include "data_source.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int lf_usage()
+{
+    std::cerr << "usage: zavik_datagen SOURCE [--server DIR] [--input DIR]\n";
+    return 2;
+}
+
+void lf_writeText(const fs::path& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        return lf_usage();
+    }
+    fs::path serverDir;
+    fs::path inputDir;
+    for (int i = 2; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc) {
+            return lf_usage();
+        }
+        if (option == "--server") {
+            serverDir = argv[++i];
+        } else if (option == "--input") {
+            inputDir = argv[++i];
+        } else {
+            return lf_usage();
+        }
+    }
+    try {
+        std::ifstream in(argv[1]);
+        if (!in) {
+            std::cerr << "cannot read " << argv[1] << "\n";
+            return 1;
+        }
+        const datagen::DataSource source = datagen::gf_parseDataSource(in);
+        const auto problems = datagen::gf_checkDataSource(source);
+        for (const auto& problem : problems) {
+            std::cerr << argv[1] << ": " << problem << "\n";
+        }
+        if (!problems.empty()) {
+            return 1;
+        }
+        if (!serverDir.empty()) {
+            fs::create_directories(serverDir / "dbase");
+            datagen::gf_writeDbaseZip(source, serverDir / "dbase" / "dbase.zip");
+        }
+        if (!inputDir.empty()) {
+            fs::create_directories(inputDir);
+            lf_writeText(inputDir / "fixes.xml", datagen::gf_fixesXml(source));
+            lf_writeText(inputDir / "airports_msfs.xml", datagen::gf_airportsXml(source));
+            lf_writeText(inputDir / "airports_msfs_names.xml", datagen::gf_airportNamesXml(source));
+        }
+    } catch (const std::exception& e) {
+        std::cerr << argv[1] << ": " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
