@@ -18,7 +18,6 @@
 #include "shell/status_line.h"
 #include "shell/window_controls.h"
 #include "simlink/sim_connection.h"
-#include "simlink/sim_display_state.h"
 #include "simlink/sim_ids.h"
 #include "simlink/sim_link_reset.h"
 #include "simlink/sim_queues.h"
@@ -33,12 +32,15 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
 #include <cmath>
 #include <mutex>
 
 namespace sc = simconnect;
 
 namespace {
+
+std::atomic<RunPhaseBody> g_runPhaseForTest{nullptr};
 
 bool lf_userAtOrigin()
 {
@@ -97,8 +99,8 @@ void lf_runSteps()
     // Hook (live traffic): gf_createFlightPlanFolder.
     g_rtDisplay.rtAuthenticated = false;
     gf_rtRepaintTop();
-    gf_showSimConnected(false);
-    gf_requestSimRepaint(SimDisplayArea::top);
+    g_window.simConnected = false;
+    gf_repaintArea(WindowArea::Top);
     // Hook (airports and parking): gf_readParkAirports.
     g_parReRead.setEnabled(true);
     // Hook (live traffic): when DESTINATION holds text and gf_findAirport knows
@@ -202,8 +204,17 @@ bool lf_waitForFlight()
     return !gf_exitOrStopPending();
 }
 
+void gf_setRunPhaseForTest(RunPhaseBody body)
+{
+    g_runPhaseForTest = body;
+}
+
 void lf_runPhase()
 {
+    if (const RunPhaseBody body = g_runPhaseForTest.load()) {
+        body();
+        return;
+    }
     // The traffic state is this thread's from here until the main loop has ended.
     const MainLoopSide side;
     if (!side.claimed()) {

@@ -22,6 +22,7 @@
 #include "shell/my_simaddon_links.h"
 #include "shell/program_threads.h"
 #include "shell/program_update.h"
+#include "shell/run_phase.h"
 #include "shell/start_up_controls.h"
 #include "shell/status_line.h"
 #include "shell/text_box_display.h"
@@ -170,7 +171,7 @@ void lf_countAirportFiles()
 // The start-up is done: the run phase takes over the thread here.
 void lf_handOverToRunPhase()
 {
-    gf_showStatus("Start-up done; the run phase is not built yet", true);
+    lf_runPhase();
 }
 
 }  // namespace

@@ -51,8 +51,8 @@ public:
     StartUpWorkingFolder(const StartUpWorkingFolder&) = delete;
     StartUpWorkingFolder& operator=(const StartUpWorkingFolder&) = delete;
 
-    // The status the start-up ends with.
-    static constexpr const char* doneText = "Start-up done; the run phase is not built yet";
+    // The status the run phase shows first, while it waits for the simulator (no scenario here).
+    static constexpr const char* runPhaseText = "Waiting for MSFS 2020 ...";
 
     standin::StandinServer server;
 

@@ -114,7 +114,7 @@ TEST_F(ZavikStartUpDisplay, TheStartUpRunsToItsEndAgainstTheLocalServer)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
     const std::vector<std::string> log = ztest::readLines(work() / "Log.txt");
-    EXPECT_TRUE(logHas(ztest::StartUpWorkingFolder::doneText));
+    EXPECT_TRUE(logHas(ztest::StartUpWorkingFolder::runPhaseText)) << "the start-up handed over to the run phase";
     for (const std::string& line : log) {
         EXPECT_FALSE(line.starts_with("Error ")) << line;
     }

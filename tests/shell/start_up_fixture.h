@@ -12,6 +12,8 @@
 #include "shell/exit_request.h"
 #include "shell/main_window.h"
 #include "shell/program_threads.h"
+#include "shell/run_phase.h"
+#include "shell/status_line.h"
 #include "shell/start_up_thread.h"
 #include "shell/window_procedure.h"
 
@@ -30,6 +32,8 @@ protected:
         ui::headless::reset();
         // The window's own WM_APP+1 starts nothing: the test runs the start-up itself.
         gf_setStartUpBodyForTest(+[](std::stop_token) {});
+        // The run phase only marks that the start-up handed over to it.
+        gf_setRunPhaseForTest(+[] { gf_showStatus(doneText, true); });
 
         const std::filesystem::path demo = demoDir();
         ASSERT_TRUE(std::filesystem::exists(demo / "downloads" / "dbase" / "dbase.zip")) << demo;
@@ -83,7 +87,8 @@ protected:
     static std::string boxText(const Control& c) { return ui::getText(c.controlId, 2046); }
     static bool enabled(const Control& c) { return ui::isEnabled(c.controlId); }
 
-    static constexpr const char* doneText = "Start-up done; the run phase is not built yet";
+    // The status the run phase stand-in of these tests shows.
+    static constexpr const char* doneText = "(test) the run phase was entered";
 };
 
 }  // namespace ztest
