@@ -214,7 +214,8 @@ TEST_F(ZavikWindowDisplay, TheProgramShowsItsWindowTakesOneClickAndClosesCleanly
     ASSERT_TRUE(x::sendCloseBox(std::stoul(wid)));
     EXPECT_EQ(waitForExit(), 0);
     const std::vector<std::string> end = ztest::readLines(work() / "Log.txt");
-    EXPECT_EQ(count(end, "Exit requested: USER CLOSED SIM (after 0 s)"), 1);
+    EXPECT_EQ(count(end, "Exiting: USER CLOSED SIM"), 1);
+    EXPECT_EQ(count(end, "User closed Zavik"), 1);
     EXPECT_EQ(count(end, "LIG_PRIORITIZE=true"), 1) << "one click, one change";
     EXPECT_EQ(count(end, "LIG_PRIORITIZE=false"), 1) << "only the start-up's load, before the click";
     EXPECT_LT(std::find(end.begin(), end.end(), "LIG_PRIORITIZE=false"),
