@@ -1,0 +1,176 @@
+// The whole run of the real program under X, beside the free-running simulator
+// stand-in and the local stand-in services: it starts, logs in to RealTraffic,
+// reads the weather, runs its main loop, and on a window close ends the
+// session, stops its threads and exits with the UTC time as its log's last line.
+
+#include "rt_endpoints.h"
+#include "standin_server.h"
+#include "start_up_working_folder.h"
+#include "support/test_env.h"
+#include "x_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace x = ztest::x;
+
+constexpr int xDeadlineMs = 20000;    // the X server and the sanitized program may be slow
+constexpr int firstTrafficWaitMs = 15000;  // the run phase's wait for a first traffic record
+constexpr int mainLoopMs = 3000;      // how long the main loop runs before the close
+constexpr const char* licenceKey = "abcdefgh-1234-5678";  // the working folder's RealTraffic.lic
+
+// The user's aircraft parked at Schiphol from the simulator's start.
+constexpr const char* simulatorScenario = R"({
+  "simulator": {"name": "KittyHawk"},
+  "steps": [{"at": 0, "do": "startFlight", "lat": 52.3086, "lon": 4.7639, "headingDeg": 240,
+             "onGround": true, "title": "Standin Airliner", "atcModel": "ATCCOM.AC_MODEL_B738.0.text"}]
+})";
+
+class ZavikRunDisplay : public ztest::WorkDirTest {
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr) {
+            GTEST_SKIP() << "no X display (tools/test.sh starts Xvfb)";
+        }
+        WorkDirTest::SetUp();
+        folder = std::make_unique<ztest::StartUpWorkingFolder>(root(), work(), roamingAppData());
+        standin::RtScenario rtScenario = standin::gf_defaultRtScenario();
+        rtScenario.licenses = {{licenceKey, 2, 30}};
+        rtScenario.rrlMs = 500;
+        rtScenario.wrrlMs = 500;
+        rt = std::make_unique<standin::RtEndpoints>(rtServer, rtScenario);
+        rtServer.start();
+        const fs::path packages = root() / "msfs" / "Packages";
+        ztest::writeFile(roamingAppData() / "Zavik" / "parameters.xml",
+                         "<?xml version=\"1.0\"?>\n<parameters>\n" + entry("PROGRAM_VERSION", "10.4.3") +
+                             entry("DOWNLOAD_BASE_URL", folder->server.downloadBaseUrl()) +
+                             entry("MSFS_INSTALL_PATH", packages.string()) +
+                             entry("RT_BASE_URL", rtServer.baseUrl()) + "</parameters>\n");
+        ztest::writeFile(localAppData() / "Packages" / "Microsoft.FlightSimulator_8wekyb3d8bbwe" / "LocalCache" /
+                             "SimulatorStandin.json",
+                         simulatorScenario);
+    }
+    void TearDown() override
+    {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        if (std::getenv("DISPLAY") != nullptr) {
+            rtServer.stop();
+            folder.reset();
+            WorkDirTest::TearDown();
+        }
+    }
+
+    static std::string entry(const std::string& name, const std::string& value)
+    {
+        return "\t<parameter name=\"" + name + "\" value=\"" + value + "\" />\n";
+    }
+
+    void startProgram()
+    {
+        pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (chdir(work().c_str()) != 0) {
+                _exit(126);
+            }
+            const std::string program = ztest::zavikBinary().string();
+            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    int waitForExit()
+    {
+        int status = 0;
+        const bool ended = x::waitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, xDeadlineMs);
+        if (!ended) {
+            return -1;
+        }
+        pid = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    static std::string windowId()
+    {
+        std::string id = x::run("timeout 20 xdotool search --sync --onlyvisible --name '^Zavik$' 2>/dev/null | head -n 1")
+                             .stdoutText;
+        while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) {
+            id.pop_back();
+        }
+        return id;
+    }
+
+    std::vector<std::string> log() const { return ztest::readLines(work() / "Log.txt"); }
+    bool logHas(const std::string& line) const
+    {
+        const auto lines = log();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    std::ptrdiff_t logIndex(const std::string& line) const
+    {
+        const auto lines = log();
+        const auto it = std::find(lines.begin(), lines.end(), line);
+        return it == lines.end() ? -1 : it - lines.begin();
+    }
+
+    std::unique_ptr<ztest::StartUpWorkingFolder> folder;
+    standin::StandinServer rtServer;
+    std::unique_ptr<standin::RtEndpoints> rt;
+    pid_t pid = 0;
+};
+
+TEST_F(ZavikRunDisplay, ARunFromStartToTheWindowsClose)
+{
+    startProgram();
+    const std::string wid = windowId();
+    ASSERT_FALSE(wid.empty()) << "the window never showed";
+
+    // Logged in, and the weather reader has asked for the nearest station and its weather.
+    ASSERT_TRUE(x::waitFor([&] { return !rt->service().requestsTo("/v4/weather").empty(); }, xDeadlineMs))
+        << "no weather request";
+    EXPECT_EQ(rt->service().requestsTo("/v4/auth").size(), 1U);
+    EXPECT_FALSE(rt->service().requestsTo("/v4/nearestmetar").empty());
+    // The traffic reader is not there yet: the first-traffic wait runs out, then the main loop runs.
+    ASSERT_TRUE(x::waitFor([&] { return logHas("No traffic in this region?"); }, firstTrafficWaitMs + xDeadlineMs));
+    std::this_thread::sleep_for(std::chrono::milliseconds(mainLoopMs));
+    EXPECT_EQ(rt->service().activeSessions(), 1U);
+
+    ASSERT_TRUE(x::sendCloseBox(std::stoul(wid)));
+    EXPECT_EQ(waitForExit(), 0);
+    // The run's log, kept as an artefact beside the screenshots.
+    const fs::path artefacts = fs::path(ZAVIK_BIN_DIR).parent_path() / "artefacts";
+    fs::create_directories(artefacts);
+    fs::copy_file(work() / "Log.txt", artefacts / "zavik_run_log.txt", fs::copy_options::overwrite_existing);
+
+    EXPECT_EQ(rt->service().requestsTo("/v4/deauth").size(), 1U) << "the session was ended";
+    EXPECT_EQ(rt->service().activeSessions(), 0U);
+    const std::vector<std::string> lines = log();
+    EXPECT_NE(logIndex("Authenticated at RT server \"standin-rt01\""), -1) << "logged in";
+    EXPECT_NE(logIndex("          Weather Reader connected"), -1);
+    const std::ptrdiff_t exiting = logIndex("Exiting: USER CLOSED SIM");
+    EXPECT_GT(exiting, logIndex("No traffic in this region?"));
+    EXPECT_GT(logIndex("User closed Zavik"), exiting);
+    for (const std::string& line : lines) {
+        EXPECT_FALSE(line.starts_with("Error ")) << line;
+    }
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().size(), 24U) << "the last line is the UTC time: " << lines.back();
+}
+
+}  // namespace
