@@ -15,6 +15,21 @@ namespace {
 constexpr auto joinPollInterval = std::chrono::milliseconds(10);
 
 struct KeptThread {
+    KeptThread(std::string n, std::shared_ptr<std::atomic<bool>> e, std::thread t)
+        : name(std::move(n)), ended(std::move(e)), thread(std::move(t))
+    {
+    }
+    KeptThread(KeptThread&&) = default;
+    KeptThread& operator=(KeptThread&&) = default;
+    // A thread still held when the list goes (the process ends without the
+    // program end's join) is let go: destroying a joinable thread would abort.
+    ~KeptThread()
+    {
+        if (thread.joinable()) {
+            thread.detach();
+        }
+    }
+
     std::string name;
     std::shared_ptr<std::atomic<bool>> ended;
     std::thread thread;
@@ -80,7 +95,7 @@ void gf_startProgramThread(std::string name, std::function<void()> body)
         }
         endedFlag->store(true);
     });
-    g_kept.push_back(KeptThread{std::move(name), std::move(endedFlag), std::move(thread)});
+    g_kept.emplace_back(std::move(name), std::move(endedFlag), std::move(thread));
 }
 
 std::vector<std::string> gf_runningProgramThreads()
