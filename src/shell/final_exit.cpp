@@ -73,6 +73,24 @@ void lf_waitForOtherThreads()
     }
 }
 
+// "Restarting after {} seconds" and the countdown of statuses, one a second,
+// while neither the exiting nor the stop flag is set. True when a new exit
+// request cut it short.
+bool lf_restartCountdown(int seconds)
+{
+    if (seconds <= 0) {
+        return false;
+    }
+    gf_logLine(fmt::format("Restarting after {} seconds\n\n\n\n\n", seconds));
+    gf_flushLog();
+    for (int i = 0; i < seconds && !gf_exitOrStopPending(); ++i) {
+        const int left = seconds - i;
+        gf_showStatus(fmt::format("Restarting after {} second{}", left, left <= 1 ? "" : "s"), false);
+        gf_sleepFor(g_restartCountdownStep);
+    }
+    return gf_exitOrStopPending();
+}
+
 ExitEnd lf_exitSequence(ExitReason reason, int delaySeconds)
 {
     gf_logLine(fmt::format("Exiting: {}", gf_exitReasonText(reason)));
@@ -157,21 +175,6 @@ void lf_endAfterFailure()
 }
 
 }  // namespace
-
-bool lf_restartCountdown(int seconds)
-{
-    if (seconds <= 0) {
-        return false;
-    }
-    gf_logLine(fmt::format("Restarting after {} seconds\n\n\n\n\n", seconds));
-    gf_flushLog();
-    for (int i = 0; i < seconds && !gf_exitOrStopPending(); ++i) {
-        const int left = seconds - i;
-        gf_showStatus(fmt::format("Restarting after {} second{}", left, left <= 1 ? "" : "s"), false);
-        gf_sleepFor(g_restartCountdownStep);
-    }
-    return gf_exitOrStopPending();
-}
 
 void FinalExit(int delaySeconds)
 {

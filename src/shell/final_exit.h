@@ -21,8 +21,3 @@ inline constexpr auto g_mainLoopEndWaitLimit = std::chrono::seconds(30);
 
 // The exit thread's body; delaySeconds is the restart countdown.
 void FinalExit(int delaySeconds);
-
-// "Restarting after {} seconds" and the countdown of statuses, one a second,
-// while neither the exiting nor the stop flag is set. True when a new exit
-// request cut it short.
-bool lf_restartCountdown(int seconds);

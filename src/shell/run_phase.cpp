@@ -90,7 +90,36 @@ bool lf_noTrafficYet()
     return std::trunc(g_rtTrafficClient.lastDataTime.load()) == 0;
 }
 
-// Steps 1 to 25; false when the run was cut short before the main loop.
+// Waits for a running flight, asks for the once-a-second ground reply and
+// waits for the user's position. False when an exit or stop is pending.
+bool lf_waitForFlight()
+{
+    while (!g_flightRunning && !gf_exitOrStopPending()) {
+        gf_sleepFor(g_flightPollInterval);
+    }
+    if (gf_exitOrStopPending()) {
+        return false;
+    }
+    lf_requestGroundReplies();
+    while (!gf_exitOrStopPending()) {
+        if (g_userGroundKnown && !lf_userAtOrigin()) {
+            break;
+        }
+        g_userSnapshot = gf_requestUserAircraft();
+        gf_sleepFor(g_userPositionPollInterval);
+    }
+    if (gf_exitOrStopPending()) {
+        return false;
+    }
+    gf_requestUserTitleAndModel();
+    while (lf_userAtOrigin() && !gf_exitOrStopPending()) {
+        g_userSnapshot = gf_requestUserAircraft();
+        gf_sleepFor(g_userOriginPollInterval);
+    }
+    return !gf_exitOrStopPending();
+}
+
+// Steps 1 to 25; returns early when the run was cut short before the main loop.
 void lf_runSteps()
 {
     ui::setTopmost(g_parAlwaysOnTop.value);
@@ -176,33 +205,6 @@ void lf_runSteps()
 }
 
 }  // namespace
-
-bool lf_waitForFlight()
-{
-    while (!g_flightRunning && !gf_exitOrStopPending()) {
-        gf_sleepFor(g_flightPollInterval);
-    }
-    if (gf_exitOrStopPending()) {
-        return false;
-    }
-    lf_requestGroundReplies();
-    while (!gf_exitOrStopPending()) {
-        if (g_userGroundKnown && !lf_userAtOrigin()) {
-            break;
-        }
-        g_userSnapshot = gf_requestUserAircraft();
-        gf_sleepFor(g_userPositionPollInterval);
-    }
-    if (gf_exitOrStopPending()) {
-        return false;
-    }
-    gf_requestUserTitleAndModel();
-    while (lf_userAtOrigin() && !gf_exitOrStopPending()) {
-        g_userSnapshot = gf_requestUserAircraft();
-        gf_sleepFor(g_userOriginPollInterval);
-    }
-    return !gf_exitOrStopPending();
-}
 
 void gf_setRunPhaseForTest(RunPhaseBody body)
 {

@@ -25,7 +25,3 @@ void lf_runPhase();
 // Test seam: the body lf_runPhase runs instead of the run phase (nullptr: the run phase).
 using RunPhaseBody = void (*)();
 void gf_setRunPhaseForTest(RunPhaseBody body);
-
-// Waits for a running flight, asks for the once-a-second ground reply and
-// waits for the user's position. False when an exit or stop is pending.
-bool lf_waitForFlight();
