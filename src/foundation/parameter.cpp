@@ -133,35 +133,46 @@ std::mutex& StringParameter::textLock()
     return mutex;
 }
 
-bool StringParameter::read(const pugi::xml_document& doc)
+void StringParameter::take(std::string text, std::string* pending)
 {
-    std::optional<std::string> stored = gf_readStringParameter(doc, name);
-    const bool found = stored.has_value();
-    assign(found ? std::move(*stored) : defaultValue);
-    logValue();
-    return found;
-}
-
-bool StringParameter::readFolder(const pugi::xml_document& doc)
-{
-    std::optional<std::string> stored = gf_readStringParameter(doc, name);
-    const bool found = stored.has_value();
-    assign(found ? std::move(*stored) : defaultValue);
-    if (!valueCopy().empty()) {
-        logValue();
+    if (pending != nullptr) {
+        *pending = std::move(text);
+    } else {
+        assign(std::move(text));
     }
+}
+
+bool StringParameter::read(const pugi::xml_document& doc, std::string* pending)
+{
+    std::optional<std::string> stored = gf_readStringParameter(doc, name);
+    const bool found = stored.has_value();
+    std::string text = found ? std::move(*stored) : defaultValue;
+    lf_logNameValue(name, text);
+    take(std::move(text), pending);
     return found;
 }
 
-bool StringParameter::addDefault(pugi::xml_node parameters)
+bool StringParameter::readFolder(const pugi::xml_document& doc, std::string* pending)
+{
+    std::optional<std::string> stored = gf_readStringParameter(doc, name);
+    const bool found = stored.has_value();
+    std::string text = found ? std::move(*stored) : defaultValue;
+    if (!text.empty()) {
+        lf_logNameValue(name, text);
+    }
+    take(std::move(text), pending);
+    return found;
+}
+
+bool StringParameter::addDefault(pugi::xml_node parameters, std::string* pending)
 {
     const bool added = gf_appendStringParameter(parameters, name, defaultValue);
     if (!added) {
         gf_logString(
-            fmt::format("{}adding init xml parameter {} with {} failed!", g_warningPrefix, name, valueCopy()));
+            fmt::format("{}adding init xml parameter {} with {} failed!", g_warningPrefix, name, defaultValue));
     }
-    assign(defaultValue);
-    logValue();
+    lf_logNameValue(name, defaultValue);
+    take(defaultValue, pending);
     return added;
 }
 

@@ -79,10 +79,12 @@ public:
     StringParameter(std::string name, std::string defaultValue);
     ~StringParameter() override;
 
-    bool read(const pugi::xml_document& doc);
+    // With pending, the text goes there instead of into value, for a caller
+    // holding the settings-file lock: the two locks are leaves, never nested.
+    bool read(const pugi::xml_document& doc, std::string* pending = nullptr);
     // As read, but logs only a non-empty value (the lfolder keys).
-    bool readFolder(const pugi::xml_document& doc);
-    bool addDefault(pugi::xml_node parameters);
+    bool readFolder(const pugi::xml_document& doc, std::string* pending = nullptr);
+    bool addDefault(pugi::xml_node parameters, std::string* pending = nullptr);
     void save() const;
     void logValue() const;
 
@@ -97,6 +99,7 @@ public:
 
 private:
     static std::mutex& textLock();
+    void take(std::string text, std::string* pending);
     std::string value;
 };
 

@@ -3,6 +3,7 @@
 #include "foundation/clock.h"
 #include "foundation/log.h"
 #include "foundation/program_paths.h"
+#include "foundation/xml_helpers.h"
 
 #include <fmt/format.h>
 
@@ -54,15 +55,29 @@ fs::path lf_asideName(const fs::path& path)
     return aside;
 }
 
+// The node the parser made last: the deepest last child.
+pugi::xml_node lf_lastParsed(const pugi::xml_document& doc)
+{
+    pugi::xml_node node = doc.last_child();
+    while (node && node.last_child()) {
+        node = node.last_child();
+    }
+    return node;
+}
+
 // Every complete entry (name and value) that the parser got through before the
 // damage, in a fresh document.
-void lf_salvage(const pugi::xml_document& damaged, pugi::xml_document& doc)
+void lf_salvage(const pugi::xml_document& damaged, pugi::xml_parse_status status, pugi::xml_document& doc)
 {
+    // A broken attribute (a value cut short, say) leaves its element holding
+    // what the parser had reached: never take that one.
+    const pugi::xml_node broken =
+        status == pugi::status_bad_attribute ? lf_lastParsed(damaged) : pugi::xml_node();
     pugi::xml_document fresh;
     pugi::xml_node parameters = fresh.append_child(parametersElement);
     for (pugi::xml_node block : damaged.children(parametersElement)) {
         for (pugi::xml_node entry : block.children(parameterElement)) {
-            if (entry.attribute(nameAttribute) && entry.attribute(valueAttribute)) {
+            if (entry != broken && entry.attribute(nameAttribute) && entry.attribute(valueAttribute)) {
                 parameters.append_copy(entry);
             }
         }
@@ -103,7 +118,7 @@ std::optional<bool> gf_readBoolParameter(const pugi::xml_document& doc, std::str
     if (!entry) {
         return std::nullopt;
     }
-    return entry.attribute(valueAttribute).as_bool();
+    return gf_attrBool(entry, valueAttribute);
 }
 
 std::optional<std::int32_t> gf_readIntParameter(const pugi::xml_document& doc, std::string_view key)
@@ -112,7 +127,7 @@ std::optional<std::int32_t> gf_readIntParameter(const pugi::xml_document& doc, s
     if (!entry) {
         return std::nullopt;
     }
-    return entry.attribute(valueAttribute).as_int();
+    return gf_attrInt(entry, valueAttribute);
 }
 
 std::optional<std::string> gf_readStringParameter(const pugi::xml_document& doc, std::string_view key)
@@ -121,7 +136,7 @@ std::optional<std::string> gf_readStringParameter(const pugi::xml_document& doc,
     if (!entry) {
         return std::nullopt;
     }
-    return std::string(entry.attribute(valueAttribute).as_string());
+    return gf_attrString(entry, valueAttribute);
 }
 
 bool gf_isLfolderName(std::string_view key)
@@ -170,9 +185,11 @@ ParametersLoad gf_loadParametersFile(pugi::xml_document& doc)
     }
     gf_logWarning(fmt::format("{} is damaged ({} at offset {}), kept as {}", path.string(), result.description(),
                               result.offset, aside.string()));
-    lf_salvage(doc, doc);
+    lf_salvage(doc, result.status, doc);
     // What could be read goes back to disk at once, whatever the caller does next.
-    gf_saveParametersDocument(doc);
+    if (doc.child(parametersElement).first_child()) {
+        gf_saveXml(doc, g_parametersXmlPath());
+    }
     return ParametersLoad::keptAside;
 }
 
@@ -225,15 +242,4 @@ bool gf_removeParameterEntry(std::string_view key)
         }
     }
     return removed;
-}
-
-bool gf_saveParametersDocument(const pugi::xml_document& doc)
-{
-    const std::string path = g_parametersXmlPath();
-    if (doc.save_file(path.c_str())) {
-        gf_logLine(fmt::format("\"{}\" saved", path));
-        return true;
-    }
-    gf_logLine(fmt::format("could not save to \"{}\"", path));
-    return false;
 }

@@ -61,8 +61,3 @@ ParametersLoad gf_loadParametersFile(pugi::xml_document& doc);
 void gf_saveParameterValue(std::string_view key, std::string_view value);
 // One load-change-write cycle removing the key's entry; logs "Parameter KEY removed".
 bool gf_removeParameterEntry(std::string_view key);
-
-// Writes the document to parameters.xml in the library's default format
-// (declaration, tab indentation, UTF-8 without BOM); logs "\"{}\" saved" or
-// "could not save to \"{}\"".
-bool gf_saveParametersDocument(const pugi::xml_document& doc);

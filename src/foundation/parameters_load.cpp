@@ -5,17 +5,25 @@
 #include "foundation/parameters_file.h"
 #include "foundation/program_paths.h"
 #include "foundation/settings_catalogue.h"
+#include "foundation/xml_helpers.h"
 #include "shell/settings_migration.h"
 #include "shell/text_box_display.h"
 
 #include <fmt/format.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 constexpr const char* parametersElement = "parameters";
 
+// Text values read under the settings-file lock, assigned once it is released.
+using PendingTexts = std::vector<std::pair<StringParameter*, std::string>>;
+
 // A file that is there: each setting from its entry, missing keys appended, empty lfolder keys removed.
-void lf_readStored(pugi::xml_document& doc, const ParameterReadLists& lists, const std::string& path)
+void lf_readStored(pugi::xml_document& doc, const ParameterReadLists& lists, const std::string& path,
+                   PendingTexts& pending)
 {
     gf_logLine(fmt::format("from \"{}\"", path));
     // Missing keys go to the top-level "parameters" element; without one nothing is appended.
@@ -37,14 +45,15 @@ void lf_readStored(pugi::xml_document& doc, const ParameterReadLists& lists, con
         readInt(p);
     }
     auto readText = [&](StringParameter* p) {
+        std::string& text = pending.emplace_back(p, std::string()).second;
         if (!gf_isLfolderName(p->name)) {
-            if (!p->read(doc)) {
+            if (!p->read(doc, &text)) {
                 gf_appendStringParameter(parameters, p->name, p->defaultValue);
             }
             return;
         }
-        p->readFolder(doc);
-        if (p->valueCopy().empty()) {
+        p->readFolder(doc, &text);
+        if (text.empty()) {
             if (pugi::xml_node entry = gf_findParameter(doc, p->name)) {
                 entry.parent().remove_child(entry);
                 gf_logString(fmt::format("Parameter {} removed", p->name));
@@ -57,11 +66,11 @@ void lf_readStored(pugi::xml_document& doc, const ParameterReadLists& lists, con
     for (TextBoxParameter* p : lists.textBoxes) {
         readText(p);
     }
-    gf_saveParametersDocument(doc);
+    gf_saveXml(doc, g_parametersXmlPath());
 }
 
 // No file (or nothing readable in a damaged one): a new file with every default.
-void lf_createWithDefaults(const ParameterReadLists& lists, const std::string& path)
+void lf_createWithDefaults(const ParameterReadLists& lists, const std::string& path, PendingTexts& pending)
 {
     gf_logLine(fmt::format("{} not found, default values taken:", path));
     pugi::xml_document doc;
@@ -75,15 +84,16 @@ void lf_createWithDefaults(const ParameterReadLists& lists, const std::string& p
     for (IntBoxParameter* p : lists.intBoxes) {
         p->addDefault(parameters);
     }
+    auto addText = [&](StringParameter* p) { p->addDefault(parameters, &pending.emplace_back(p, "").second); };
     for (StringParameter* p : lists.texts) {
         if (!gf_isLfolderName(p->name)) {
-            p->addDefault(parameters);
+            addText(p);
         }
     }
     for (TextBoxParameter* p : lists.textBoxes) {
-        p->addDefault(parameters);
+        addText(p);
     }
-    gf_saveParametersDocument(doc);
+    gf_saveXml(doc, g_parametersXmlPath());
 }
 
 // A file that is there but cannot be read is left alone: the values in memory
@@ -171,25 +181,26 @@ void gf_readParameters(const ParameterReadLists& lists)
 {
     gf_logLine(gf_banner(70, 0, true, false, "parameters"));
     const std::string path = g_parametersXmlPath();
+    PendingTexts pending;
+    ParametersLoad load = ParametersLoad::missing;
     {
         std::lock_guard lock(gf_parametersFileMutex());
         pugi::xml_document doc;
-        ParametersLoad load = gf_loadParametersFile(doc);
+        load = gf_loadParametersFile(doc);
         if (load == ParametersLoad::keptAside && !doc.child(parametersElement).first_child()) {
             load = ParametersLoad::missing;  // nothing could be read of it: a first start
         }
-        switch (load) {
-        case ParametersLoad::loaded:
-        case ParametersLoad::keptAside:
-            lf_readStored(doc, lists, path);
-            break;
-        case ParametersLoad::missing:
-            lf_createWithDefaults(lists, path);
-            break;
-        case ParametersLoad::unreadable:
-            lf_keepValuesInMemory(lists);
-            break;
+        if (load == ParametersLoad::loaded || load == ParametersLoad::keptAside) {
+            lf_readStored(doc, lists, path, pending);
+        } else if (load == ParametersLoad::missing) {
+            lf_createWithDefaults(lists, path, pending);
         }
+    }
+    for (auto& [parameter, text] : pending) {
+        parameter->assign(std::move(text));
+    }
+    if (load == ParametersLoad::unreadable) {
+        lf_keepValuesInMemory(lists);
     }
     // The window is set only now: no window call is made under the file lock.
     lf_showValues(lists);

@@ -1,5 +1,7 @@
 #include "foundation/settings_catalogue.h"
 
+#include "foundation/meta_block.h"
+
 namespace {
 
 // Rows of the main window's controls, in pixels from the client area's top.
@@ -94,8 +96,4 @@ ButtonControl g_parUnblock("Unblock", 32829, row6 - buttonRaisePx);
 ButtonControl g_parReRead("Re-read", 32838, row9 - buttonRaisePx);
 ButtonControl g_parFlushStatic("Flush static", 32857, row10 - buttonRaisePx);
 
-StringParameter g_metaAuthor("author", "");
-StringParameter g_metaDate("date", "");
-StringParameter g_metaVersion("version", "");
-StringParameter g_metaCopyright("copyright", copyrightNotice);
-StringParameter g_metaMsfs("MSFS", "");
+StringParameter g_metaCopyright(g_metaCopyrightName, copyrightNotice);

@@ -86,12 +86,9 @@ extern ButtonControl g_parUnblock;
 extern ButtonControl g_parReRead;
 extern ButtonControl g_parFlushStatic;
 
-// The meta block of generated XML files: the key is the name, the value the
-// last one read. Never in parameters.xml.
-extern StringParameter g_metaAuthor;
-extern StringParameter g_metaDate;
-extern StringParameter g_metaVersion;
+// The notice written as "copyright" into the meta block of generated XML files
+// (gf_addMeta). Never in parameters.xml. The other meta entries need no setting:
+// readers get them in their own MetaInfo.
 extern StringParameter g_metaCopyright;
-extern StringParameter g_metaMsfs;
 
 inline constexpr const char* g_rtBaseUrlDefault = "https://rtw.flyrealtraffic.com";

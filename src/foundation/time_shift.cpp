@@ -7,7 +7,6 @@
 
 #include <fmt/format.h>
 
-std::atomic<bool> g_timeShiftActive{false};
 std::atomic<std::int32_t> g_timeShiftMinutes{0};
 std::atomic<std::int64_t> g_simTimeLastSeen{0};
 

@@ -4,6 +4,8 @@
 // equal here: the settings TIME_SHIFT_DAYS/HOURS/MINS, g_timeShiftActive and
 // the offset the RealTraffic clients send (g_timeShiftMinutes).
 
+#include "foundation/traffic_clock.h"
+
 #include <atomic>
 #include <cstdint>
 
@@ -11,8 +13,6 @@ inline constexpr std::int32_t g_timeShiftLimitMinutes = 40320;  // 28 days
 inline constexpr std::int32_t g_minutesPerDay = 1440;
 inline constexpr std::int32_t g_minutesPerHour = 60;
 
-// A shift of more than 0 minutes is in force.
-extern std::atomic<bool> g_timeShiftActive;
 // The shift in minutes; both RealTraffic clients send it as their time offset
 // ("toffset") with their next request.
 extern std::atomic<std::int32_t> g_timeShiftMinutes;

@@ -2,12 +2,13 @@
 
 #include "foundation/clock.h"
 #include "foundation/log.h"
-#include "foundation/time_shift.h"
 #include "foundation/utc_time.h"
 
 #include <atomic>
 #include <cmath>
 #include <string_view>
+
+std::atomic<bool> g_timeShiftActive{false};
 
 namespace {
 

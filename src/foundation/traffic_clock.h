@@ -5,8 +5,12 @@
 
 #include "foundation/week_slot.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
+
+// A time shift of more than 0 minutes is in force (set by gf_setTimeShift).
+extern std::atomic<bool> g_timeShiftActive;
 
 // What the traffic clock needs of the RealTraffic side.
 struct RtClockState {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,6 +49,9 @@ enum class MessageId : std::uint32_t {
     paint = 0x000F,
     close = 0x0010,
     command = 0x0111,
+    // Sent before a control is drawn (edit box / check box), wParam its id and
+    // canvas a control canvas: a non-zero result makes the background colour
+    // set on that canvas the control's background.
     ctlColorEdit = 0x0133,
     ctlColorStatic = 0x0138,
     app1 = 0x8001,  // posted: start the start-up thread
@@ -67,10 +71,14 @@ std::int64_t defaultWindowProcedure(const Message& message);
 
 // --- The main window -------------------------------------------------------
 
-// Creates the main window; its procedure gets `create` before this returns.
-// width and height are the client area's. False when it could not be created.
+// Creates the main window; its procedure gets `create` before this returns
+// (a result of -1 refuses the creation). width and height are the client
+// area's; the size is fixed. False when it could not be created.
 bool createMainWindow(std::string_view title, int x, int y, int width, int height, WindowProcedure procedure);
 void showMainWindow();
+// Sends `destroy` to the procedure, then removes the window and its controls
+// (GUI thread). The close box never does this by itself.
+void destroyMainWindow();
 // Runs until postQuit; returns the quit code.
 int runMessageLoop();
 // Ends the message loop (from the GUI thread).
@@ -79,7 +87,8 @@ void postQuit(int code);
 bool postMessage(MessageId id, std::uint64_t wParam = 0, std::int64_t lParam = 0);
 // Asks for a repaint of an area; returns at once, repaints coalesce.
 void invalidate(const Rect& area);
-// The window's position and size on the screen (client area).
+// The window's position and size on the screen (client area); moveWindow takes
+// the same left and top, so a stored position comes back where it was.
 Rect windowRect();
 void moveWindow(int x, int y);
 void setTopmost(bool topmost);
@@ -102,9 +111,11 @@ void setChecked(ControlId id, bool checked);
 bool isChecked(ControlId id);
 void setEnabled(ControlId id, bool enabled);
 bool isEnabled(ControlId id);
-// UTF-8 text of a control.
+// UTF-8 text of a control. Invalid UTF-8 raises win32::Utf8ConversionException
+// and leaves the text as it was.
 void setText(ControlId id, std::string_view utf8);
-// The text cut to at most maxUtf16Units UTF-16 units (a whole character is never split).
+// The text cut to at most maxUtf16Units UTF-16 units (a whole character is never
+// split). A box holding invalid UTF-8 raises win32::Utf8ConversionException.
 std::string getText(ControlId id, std::size_t maxUtf16Units);
 
 // Keys reaching an edit box. `enter` is Return or keypad Enter, also when the text did not change.
@@ -112,18 +123,25 @@ enum class Key { enter, other };
 struct KeyEvent {
     ControlId control = 0;
     Key key = Key::other;
+    std::string text;  // other: the typed characters as UTF-8; empty for keys without one
 };
 // True when the key was taken (an Enter taken never reaches anything else).
+// Runs on the GUI thread while the key is being handled.
 using KeyProcedure = std::function<bool(const KeyEvent&)>;
 // Replaces an edit box's key procedure and returns the replaced one, which the
-// new one may call for the keys it does not take. Empty when the box does not exist.
+// new one may call, during its own call, for the keys it does not take. The
+// box's first procedure is its own editing: it takes Enter without doing
+// anything and types the other keys. Empty when the id is no edit box.
 KeyProcedure replaceKeyProcedure(ControlId id, KeyProcedure procedure);
 
 // --- Painting -----------------------------------------------------------------
 
 enum class BackgroundMode { transparent, opaque };
 
-// Handed to the window procedure with `paint`; all coordinates are the client area's.
+// Handed to the window procedure with `paint`, and with the two colour messages
+// (wParam the control id), where the background mode and colour set on it become
+// the control's background. All coordinates are the client area's. A new
+// canvas draws black text on an opaque white background.
 class Canvas {
 public:
     virtual ~Canvas();
@@ -133,18 +151,25 @@ public:
     void setTextColour(Colour colour);
     void setBackgroundMode(BackgroundMode mode);
     void setBackgroundColour(Colour colour);
+    // 0 is the back end's default font. Starts at 0.
     void setFontSize(int pixels);
     // Text with its top-left corner at (x, y). Invalid UTF-8 raises
     // win32::Utf8ConversionException and draws nothing.
     void text(int x, int y, std::string_view utf8);
 
+    // Each back end defines its own.
     struct Impl;
 
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
 protected:
-    explicit Canvas(Impl* impl);
+    explicit Canvas(std::unique_ptr<Impl> impl);
+    Impl& impl() { return *impl_; }
+    const Impl& impl() const { return *impl_; }
 
 private:
-    Impl* impl_;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace ui
