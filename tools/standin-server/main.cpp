@@ -1,6 +1,10 @@
-// zavik-standin-server <download folder> <port>: serves the folder at
-// http://127.0.0.1:<port>/downloads/ until interrupted (port 0: any free port).
+// zavik-standin-server <download folder> <port> [<scenario file>]: serves the
+// folder at http://127.0.0.1:<port>/downloads/ and the RealTraffic service at
+// http://127.0.0.1:<port>/v4/... from the scenario (the built-in one when none
+// is given) until interrupted (port 0: any free port).
 
+#include "rt_endpoints.h"
+#include "rt_scenario.h"
 #include "standin_server.h"
 
 #include <csignal>
@@ -11,8 +15,8 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::cerr << "usage: zavik-standin-server <download folder> <port>\n";
+    if (argc != 3 && argc != 4) {
+        std::cerr << "usage: zavik-standin-server <download folder> <port> [<scenario file>]\n";
         return 2;
     }
     const std::filesystem::path folder = argv[1];
@@ -34,8 +38,17 @@ int main(int argc, char** argv)
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
+    standin::RtScenario scenario;
+    try {
+        scenario = argc == 4 ? standin::gf_loadRtScenario(argv[3]) : standin::gf_defaultRtScenario();
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+        return 2;
+    }
+
     standin::StandinServer server;
     server.serveDownloads(folder);
+    standin::RtEndpoints realTraffic(server, std::move(scenario));
     try {
         server.start(static_cast<int>(port));
     } catch (const std::exception& e) {
@@ -43,6 +56,8 @@ int main(int argc, char** argv)
         return 1;
     }
     std::cout << "serving " << folder.string() << " at " << server.downloadBaseUrl() << std::endl;
+    std::cout << "RealTraffic at " << server.baseUrl() << " ("
+              << (argc == 4 ? std::string(argv[3]) : std::string("built-in scenario")) << ")" << std::endl;
 
     int received = 0;
     sigwait(&signals, &received);

@@ -1,0 +1,21 @@
+#pragma once
+// The RealTraffic session: login at the start of the run phase (through the
+// weather client), logout at exit (through the traffic client).
+
+#include <cstdint>
+
+// The wait between showing a refused login (402, 404, 405) and raising it.
+inline constexpr std::int32_t g_rtRefusalWaitMsDefault = 10000;  // ms
+// Test seam: a shorter wait.
+void gf_setRtRefusalWaitMs(std::int32_t ms);
+
+// Logs in. Only a reply with status 200 (the integer or the text "200") opens
+// a session. 402, 404 and 405 are shown, then raised as user errors after the
+// refusal wait; 500 raises system error 500 at once; 400 and a transport
+// failure leave no session silently; any other status is shown and logged
+// with its number and leaves no session. The traffic client then gets a copy
+// of the session id (empty without a session).
+void gf_rtLogin();
+
+// Ends the session with the traffic client's session id.
+void gf_rtLogout();

@@ -1,0 +1,254 @@
+#include "foundation/clock.h"
+#include "foundation/exceptions.h"
+#include "rt_standin_fixture.h"
+#include "traffic/rt_client.h"
+#include "traffic/rt_session.h"
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <optional>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr std::int64_t nowS = 1'750'000'000;
+
+class RtSessionTest : public ztest::RtStandinTest {
+protected:
+    void SetUp() override
+    {
+        gf_setTestClock(SystemTime(std::chrono::seconds(nowS)));  // before the stand-in takes its start
+        RtStandinTest::SetUp();
+        g_rtProfessional = false;
+        g_rtDisplay.rtAuthenticated = false;
+        g_rtDisplay.setLicenseText({});
+    }
+    void TearDown() override
+    {
+        gf_setTestClock(std::nullopt);
+        RtStandinTest::TearDown();
+    }
+
+    // Login with a canned reply; the text of what it raised, empty when nothing.
+    std::string loginWith(const std::string& reply)
+    {
+        service().forceBody("/v4/auth", reply, 1);
+        try {
+            gf_rtLogin();
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+        return {};
+    }
+};
+
+struct LoginCase {
+    const char* name;
+    std::string reply;
+    bool session;
+    std::string licenseText;  // with a session
+    bool expiryWarning;
+    std::string shown;        // a status text logged, "" for none
+    std::string raised;       // the exception's text, "" for none
+};
+
+std::string expiringIn(std::int64_t seconds, const char* more = "")
+{
+    return fmt::format(R"({{"status":200,"GUID":"G-1","wrrl":5,"expiry":{}{}}})", nowS + seconds, more);
+}
+
+}  // namespace
+
+TEST_F(RtSessionTest, LoginReplies)
+{
+    const std::int64_t day = 86400;
+    const LoginCase cases[] = {
+        {"text 200 and professional", R"({"status":"200","GUID":"G-1","type":2,"rrl":7,"wrrl":5,"server":"s1","expiry":)" +
+                                          std::to_string(nowS + 3 * day + 10) + "}",
+         true, "RT professional license, 3 days left", false, "", ""},
+        {"two days", expiringIn(2 * day + 10), true, "RT standard license, 2 days left", true, "", ""},
+        {"one day", expiringIn(day + 10), true, "RT standard license, 1 day left", true, "", ""},
+        {"today", expiringIn(10), true, "RT standard license, 0 days left", true, "", ""},
+        {"yesterday", expiringIn(-day - 10), true, "RT standard license, -1 day left", true, "", ""},
+        {"401 is no login", R"({"status":401,"wrrl":5})", false, "", false, "RealTraffic login failed, status: 401", ""},
+        {"503 is no login", R"({"status":503})", false, "", false, "RealTraffic login failed, status: 503", ""},
+        {"no status is no login", R"({"GUID":"G-1"})", false, "", false, "RealTraffic login failed, status: 100", ""},
+        {"text other than 200", R"({"status":"OK","GUID":"G-1"})", false, "", false,
+         "RealTraffic login failed, status: 100", ""},
+        {"400 is silent", R"({"status":400})", false, "", false, "", ""},
+        {"402", R"({"status":402})", false, "", false, "Your RT license is expired", "402: Your RT license is expired"},
+        {"404", R"({"status":404})", false, "", false, "RT did not recognize your license",
+         "404: RT did not recognize your license"},
+        {"405", R"({"status":405})", false, "", false,
+         "More than one RealTraffic session is not possible, do not run the RealTraffic app",
+         "405: More than one RealTraffic session is not possible, do not run the RealTraffic app"},
+        {"500", R"({"status":500})", false, "", false, "", "sys error 500: No RT database connection"},
+    };
+    for (const LoginCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        gf_resetRtWeather();
+        g_rtTrafficClient.setGuid("stale");
+        g_rtWeatherClient.wrrl = ztest::g_testWaitMs;
+        g_rtDisplay.rtAuthenticated = false;
+        const std::size_t before = logLines().size();
+        EXPECT_EQ(loginWith(c.reply), c.raised);
+        const auto all = logLines();
+        const std::vector<std::string> lines(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+        auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
+        EXPECT_EQ(g_rtDisplay.rtAuthenticated, c.session);
+        EXPECT_EQ(has("Warning: Your RT license will expire soon"), c.expiryWarning);
+        if (!c.shown.empty()) {
+            EXPECT_TRUE(has(c.shown)) << c.shown;
+        }
+        if (c.session) {
+            EXPECT_EQ(g_rtWeatherClient.guidCopy(), "G-1");
+            EXPECT_EQ(g_rtTrafficClient.guidCopy(), "G-1");
+            EXPECT_EQ(g_rtDisplay.licenseTextCopy(), c.licenseText);
+            EXPECT_EQ(g_rtWeatherClient.wrrl, 5);
+        } else if (c.raised.empty()) {
+            EXPECT_EQ(g_rtWeatherClient.guidCopy(), "");
+            EXPECT_EQ(g_rtTrafficClient.guidCopy(), "") << "the copy follows the failed login";
+        }
+    }
+    EXPECT_EQ(g_rtWeatherClient.rrl, 2000) << "a reply without rrl sets the default";
+}
+
+TEST_F(RtSessionTest, BareSuccessTakesEveryDefault)
+{
+    g_rtWeatherClient.wrrl = 1;
+    // wrrl falls back to 2000: this login waits two seconds.
+    EXPECT_EQ(loginWith(R"({"status":200})"), "");
+    EXPECT_EQ(g_rtWeatherClient.guidCopy(), "empty GUID?");
+    EXPECT_EQ(g_rtWeatherClient.rrl, 2000);
+    EXPECT_EQ(g_rtWeatherClient.wrrl, 2000);
+    EXPECT_FALSE(g_rtProfessional);
+    EXPECT_TRUE(logHas("Authenticated at RT server \"?\""));
+    EXPECT_EQ(g_rtDisplay.licenseTextCopy(), fmt::format("RT standard license, {} day left", -nowS / 86400));
+    EXPECT_TRUE(logHas("Warning: Your RT license will expire soon"));
+}
+
+TEST_F(RtSessionTest, LoginAgainstTheServiceOpensAProfessionalSession)
+{
+    gf_rtLogin();
+    ASSERT_EQ(service().activeSessions(), 1u);
+    const auto sent = service().requestsTo("/v4/auth");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body, std::string("license=") + ztest::g_testProKey + "&software=Zavik_10.4.3");
+    EXPECT_EQ(sent[0].acceptEncoding, "deflate,gzip");
+    EXPECT_TRUE(g_rtProfessional);
+    EXPECT_EQ(g_rtWeatherClient.guidCopy().size(), 36u);
+    EXPECT_EQ(g_rtTrafficClient.guidCopy(), g_rtWeatherClient.guidCopy());
+    EXPECT_EQ(g_rtWeatherClient.wrrl, ztest::g_testWaitMs);
+    EXPECT_TRUE(logHas("Authenticated at RT server \"standin-rt01\""));
+    EXPECT_EQ(g_rtDisplay.licenseTextCopy(), "RT professional license, 30 days left");
+
+    // A standard key has one session: the second login is refused with 405.
+    g_rtLicense = ztest::g_testStdKey;
+    gf_resetRtWeather();
+    g_rtWeatherClient.wrrl = ztest::g_testWaitMs;
+    gf_rtLogin();
+    EXPECT_FALSE(g_rtProfessional);
+    EXPECT_EQ(g_rtDisplay.licenseTextCopy(), "RT standard license, 30 days left");
+    gf_resetRtWeather();
+    g_rtWeatherClient.wrrl = ztest::g_testWaitMs;
+    EXPECT_THROW(gf_rtLogin(), zvk::UserErrorException);
+}
+
+TEST_F(RtSessionTest, FormValuesCannotChangeTheFields)
+{
+    const std::string key = "K&software=evil+x%41=";
+    service().addLicense({key, 1, 10});
+    g_rtLicense = key;
+    gf_rtLogin();
+    const auto sent = service().requestsTo("/v4/auth");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].fields.size(), 2u);
+    EXPECT_EQ(sent[0].fields.at("license"), key);
+    EXPECT_EQ(sent[0].fields.at("software"), "Zavik_10.4.3");
+    EXPECT_FALSE(g_rtWeatherClient.guidCopy().empty());
+}
+
+TEST_F(RtSessionTest, TransportFailureLeavesNoSessionAndStillWaits)
+{
+    server.stop();
+    g_rtWeatherClient.wrrl = 300;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(loginWith("{}"), "");
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
+    EXPECT_TRUE(g_rtWeatherClient.guidCopy().empty());
+    EXPECT_TRUE(logHasPrefix("Sun Jun 15 15:06:40 2025 Authentication code: "));
+}
+
+TEST_F(RtSessionTest, AReplyThatIsNoJsonIsLoggedAndNoSession)
+{
+    EXPECT_EQ(loginWith("<html>busy</html>"), "");
+    EXPECT_TRUE(logHasPrefix("===> authentication exception: [json.exception.parse_error.101]"));
+    EXPECT_TRUE(g_rtWeatherClient.guidCopy().empty());
+}
+
+TEST_F(RtSessionTest, LogoutEndsTheSession)
+{
+    gf_rtLogin();
+    ASSERT_EQ(service().activeSessions(), 1u);
+    gf_rtLogout();
+    EXPECT_EQ(service().activeSessions(), 0u);
+    EXPECT_EQ(service().requestsTo("/v4/deauth").at(0).fields.at("GUID"), g_rtWeatherClient.guidCopy());
+    EXPECT_FALSE(g_rtDisplay.rtAuthenticated);
+    EXPECT_TRUE(g_rtTrafficClient.guidCopy().empty());
+    EXPECT_FALSE(g_rtWeatherClient.guidCopy().empty()) << "the weather client's copy waits for the restart reset";
+    EXPECT_TRUE(logHas("Deauth success RT server \"standin-rt01\""));
+}
+
+TEST_F(RtSessionTest, LogoutRepliesAndFailures)
+{
+    struct Case {
+        const char* reply;  // nullptr: the server is down
+        std::string line;   // the line logged (prefix)
+        bool ended;
+    };
+    const Case cases[] = {
+        {R"({"status":200})", " RT server \"\"", true},
+        {R"({"status":401,"message":"GUID not found"})", "===> Deauthentication failed, status: 401", false},
+        {R"({"message":"x"})", "===> Deauthentication failed, status: 100", false},
+        {"not json", "===> deauthentication exception: [json.exception.parse_error.101]", false},
+        {nullptr, "Sun Jun 15 15:06:40 2025 Deauthentication code: ", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        g_rtTrafficClient.setGuid("G-1");
+        g_rtDisplay.rtAuthenticated = true;
+        if (c.reply != nullptr) {
+            service().forceBody("/v4/deauth", c.reply, 1);
+        } else {
+            server.stop();
+        }
+        gf_rtLogout();
+        EXPECT_TRUE(logHasPrefix(c.line));
+        EXPECT_EQ(g_rtDisplay.rtAuthenticated, !c.ended);
+        EXPECT_EQ(g_rtTrafficClient.guidCopy().empty(), c.ended);
+    }
+}
+
+TEST_F(RtSessionTest, AddressOtherThanHttpsIsRefusedExceptForThisMachine)
+{
+    g_parRtBaseUrl.assign("http://rt.example.invalid");
+    EXPECT_EQ(loginWith("{}"), "");
+    EXPECT_TRUE(logHasPrefix("Sun Jun 15 15:06:40 2025 Authentication code: Unsupported protocol"));
+    EXPECT_TRUE(service().requests().empty());
+}
+
+TEST_F(RtSessionTest, AStalledServerEndsTheLoginAtItsTimeOut)
+{
+    gf_setRtRequestTimeouts({1000, 1000});
+    server.knobs().add({"/v4/auth", std::chrono::milliseconds(0), true, std::nullopt, std::nullopt, 1});
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(loginWith("{}"), "");
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, 900ms);
+    EXPECT_LT(took, 5s);
+    EXPECT_TRUE(logHasPrefix("Sun Jun 15 15:06:40 2025 Authentication code: Timeout was reached"));
+    EXPECT_TRUE(g_rtWeatherClient.guidCopy().empty());
+}
