@@ -1,6 +1,7 @@
 #include "shell/exit_request.h"
 
 #include "foundation/log.h"
+#include "platform/ui/ui.h"
 
 #include <fmt/format.h>
 
@@ -15,4 +16,9 @@ void gf_requestExit(ExitReason reason, int delaySeconds)
     }
     g_exitDelaySeconds.store(delaySeconds);
     gf_logLine(fmt::format("Exit requested: {} (after {} s)", gf_exitReasonText(reason), delaySeconds));
+    if (gf_isRestart(reason)) {
+        gf_logLine("Restarting is not built yet: closing instead");
+    }
+    // No exit sequence yet: the window's final close saves its position, closes the log and quits.
+    ui::postMessage(ui::MessageId::app2);
 }

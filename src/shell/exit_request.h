@@ -11,5 +11,8 @@ extern std::atomic<ExitReason> g_exitReason;
 extern std::atomic<int> g_exitDelaySeconds;
 
 // Records the first request while no exit runs; later requests are ignored.
-// The exit sequence itself is not built yet: the request is only recorded and logged.
+// The exit sequence (removing the traffic, ending the sessions, restarting) is
+// not built yet: until it is, an accepted request of any reason is logged and
+// ends the program at once with the window's final close (WM_APP+2), so a
+// closed window always ends the program cleanly; nothing restarts.
 void gf_requestExit(ExitReason reason, int delaySeconds);

@@ -4,8 +4,10 @@
 #include "foundation/log.h"
 #include "foundation/program_identity.h"
 #include "platform/os/single_instance.h"
+#include "shell/window_procedure.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 int gf_processEntry()
 {
@@ -21,6 +23,11 @@ int gf_processEntry()
         std::fprintf(stderr, "%s: %s\n", g_programName, e.what());
         return 1;
     }
+    const int code = initInstance();
+    // Detached program threads may still be running: the static objects they
+    // use must not be destroyed under them. Every setting was saved when it
+    // changed and the final close closed the log, so nothing is lost here.
     g_log.close();
-    return 0;
+    std::fflush(nullptr);
+    std::_Exit(code);
 }

@@ -2,6 +2,8 @@
 
 #include "foundation/exceptions.h"
 #include "foundation/log.h"
+#include "foundation/text_format.h"
+#include "shell/main_window.h"
 
 #include <fmt/format.h>
 
@@ -24,11 +26,19 @@ void lf_setBoxText(ui::ControlId id, std::string_view text)
 void gf_showIntParameter(const IntBoxParameter& parameter)
 {
     lf_setBoxText(parameter.controlId, fmt::format("{}", parameter.value.load()));
+    gf_repaintArea(WindowArea::Middle);
+}
+
+void gf_showFloatParameter(const FloatBoxParameter& parameter)
+{
+    lf_setBoxText(parameter.controlId, gf_formatDecimal(parameter.value));
+    gf_repaintArea(WindowArea::Middle);
 }
 
 void gf_showStringParameter(const TextBoxParameter& parameter)
 {
     lf_setBoxText(parameter.controlId, parameter.valueCopy());
+    gf_repaintArea(WindowArea::Middle);
 }
 
 void gf_clearTextBox(ui::ControlId id)

@@ -1,0 +1,33 @@
+#pragma once
+// Setters of the window's display fields for the parts of the program that own
+// the state shown. The painter reads only the window's record (texts under its
+// status lock, the rest as atomics), never another thread's state: the owners
+// copy what the window shows in here when it changes. Each setter stores the
+// value and asks for a repaint of the area that shows it. Any thread.
+
+#include <cstdint>
+#include <string>
+
+// The park airport's display name (code, and IATA code in parentheses), or the
+// empty text when no park airport is set: the park panel shows only while one is.
+void gf_showParkAirport(std::string displayName);
+// The stand reserved for the user's aircraft at the park airport; empty: none.
+void gf_showReservedStand(std::string stand);
+// The traffic-week value of the loaded airport parking file ("wk=").
+void gf_showTrafficWeek(std::int32_t week);
+// The third party airport files copied into the off-line learning folder, and that folder (UTF-8).
+void gf_showTbloAirports(std::int32_t count, std::string folder);
+// The number of scanned liveries.
+void gf_showLiveryCount(std::int64_t count);
+// The files of the selected simulator's simaddon and thirdparty airport folders.
+void gf_showAirportFileCounts(std::int32_t simaddonCount, std::int32_t thirdpartyCount);
+// The RealTraffic licence text, "RT {} license, {} day{} left".
+void gf_showRtLicense(std::string text);
+// The reader lights: 1 receiving, 2 idle, 3 stopped.
+void gf_showTrafficLight(std::int32_t light);
+void gf_showWeatherLight(std::int32_t light);
+// The QNH in hectopascal of the last weather reply.
+void gf_showQnh(std::int32_t hectopascal);
+// The counted aircraft: live ones in the simulator and not parked, parked live
+// ones, static ones in the simulator. Repaints only what changed.
+void gf_showAircraftCounts(std::int32_t liveCount, std::int32_t parkedLiveCount, std::int32_t parkedStaticCount);
