@@ -11,8 +11,8 @@
 #include "shell/gui_hand_over.h"
 #include "shell/status_line.h"
 #include "shell/text_box_display.h"
-#include "shell/typed_install_path.h"
 #include "shell/window_requests.h"
+#include "simlink/typed_install_path.h"
 
 #include <fmt/format.h>
 
