@@ -87,7 +87,8 @@ public:
     std::string parkAirportDisplayName;  // empty: no park airport
     std::string reservedStand;           // empty: none
     std::string tbloFolder;              // the off-line learning folder (UTF-8)
-    // The status clock: seconds counted by gf_ageStatus, and its value when the shown status was set (0: nothing to age).
+    // The status clock: seconds counted by gf_ageStatus, and its value when the
+    // shown status was set (0: nothing to age).
     std::int32_t statusSeconds = 0;
     std::int32_t statusStamp = 0;
 

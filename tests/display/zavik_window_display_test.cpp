@@ -129,10 +129,10 @@ protected:
 
     static std::string windowId()
     {
-        std::string id =
-            x::run(fmt::format("timeout {} xdotool search --sync --onlyvisible --name '^Zavik$' 2>/dev/null | head -n 1",
-                               xDeadlineMs / 1000))
-                .stdoutText;
+        const std::string command =
+            fmt::format("timeout {} xdotool search --sync --onlyvisible --name '^Zavik$' 2>/dev/null | head -n 1",
+                        xDeadlineMs / 1000);
+        std::string id = x::run(command).stdoutText;
         while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) {
             id.pop_back();
         }

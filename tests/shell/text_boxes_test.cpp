@@ -11,6 +11,7 @@
 #include "shell/window_fixture.h"
 #include "shell/window_requests.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -70,6 +71,57 @@ TEST_F(TextBoxesTest, TheLateralRangeBoxTakesValidClampsAndRefusesTheRest)
         EXPECT_EQ(g_parkParamsChanged.load(), changed);
         EXPECT_EQ(g_lateralRangeNm, static_cast<double>(c.valueAfter));
         EXPECT_EQ(g_requestRadiusM, c.valueAfter * 1852 + 10000);
+    }
+}
+
+struct BoxCase {
+    IntBoxParameter* box;
+    std::int32_t valid;  // in range, not the default
+    bool stored;         // saved into parameters.xml by its Enter
+    bool ownStatus;      // the box's own "The new"/"Same" status stays (the time shift shows its own)
+};
+
+TEST_F(TextBoxesTest, EveryIntBoxTakesValidClampsOutOfRangeKeepsSameAndRefusesMalformed)
+{
+    const BoxCase cases[] = {
+        {&g_parMatchingDepth, 2, true, true},       {&g_parLateralRange, 60, true, true},
+        {&g_parAutoRangeAboveHeight, 250, true, true}, {&g_parTimeShiftDays, 3, true, false},
+        {&g_parTimeShiftHours, 5, true, false},     {&g_parTimeShiftMins, 30, true, false},
+        {&g_parCustomMaxPark, 80, true, true},      {&g_parMaxLive, 120, true, true},
+        {&g_parAirportRange, 12, true, true},       {&g_parAirportHeight, 9000, true, true},
+        {&g_parParkingPercentage, 45, false, true},
+    };
+    for (const BoxCase& c : cases) {
+        IntBoxParameter& p = *c.box;
+        SCOPED_TRACE(p.name);
+        fs::remove(parametersFile());
+        const auto stored = [&] { return storedValue(p.name); };
+        const auto expectedStored = [&](std::int32_t v) {
+            return c.stored ? std::optional<std::string>(std::to_string(v)) : std::nullopt;
+        };
+
+        enter(p, std::to_string(c.valid));
+        EXPECT_EQ(p.value, c.valid);
+        EXPECT_EQ(stored(), expectedStored(c.valid));
+        if (c.ownStatus) {
+            EXPECT_EQ(statusText(), fmt::format("The new {} is {}", p.name, c.valid));
+        }
+
+        enter(p, std::to_string(static_cast<std::int64_t>(p.max) + 1000));
+        EXPECT_EQ(p.value, p.max);
+        EXPECT_EQ(stored(), expectedStored(p.max));
+        EXPECT_EQ(boxText(p), std::to_string(p.max));
+
+        fs::remove(parametersFile());
+        enter(p, std::to_string(p.max));
+        EXPECT_EQ(statusText(), fmt::format("Same {} value {}, no changes made", p.name, p.max));
+        EXPECT_EQ(stored(), std::nullopt) << "nothing saved for no change";
+
+        enter(p, "x1");
+        EXPECT_EQ(statusText(), "invalid input: x1");
+        EXPECT_EQ(p.value, p.max);
+        EXPECT_EQ(boxText(p), std::to_string(p.max)) << "the box shows the stored value again";
+        p.value = p.defaultValue;
     }
 }
 
