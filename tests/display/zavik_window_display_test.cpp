@@ -3,6 +3,7 @@
 // is kept as a test artefact, and the close box ends the program cleanly.
 
 #include "foundation/settings_catalogue.h"
+#include "start_up_working_folder.h"
 #include "support/test_env.h"
 #include "x_screen.h"
 
@@ -12,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -84,6 +86,8 @@ protected:
             GTEST_SKIP() << "no X display (tools/test.sh starts Xvfb)";
         }
         WorkDirTest::SetUp();
+        // The start-up runs to its end, so the status line is not an error's.
+        folder = std::make_unique<ztest::StartUpWorkingFolder>(root(), work(), roamingAppData());
     }
     void TearDown() override
     {
@@ -91,6 +95,7 @@ protected:
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
         }
+        folder.reset();
         if (std::getenv("DISPLAY") != nullptr) {
             WorkDirTest::TearDown();
         }
@@ -141,6 +146,7 @@ protected:
         return static_cast<int>(std::count(lines.begin(), lines.end(), line));
     }
 
+    std::unique_ptr<ztest::StartUpWorkingFolder> folder;
     pid_t pid = 0;
 };
 
@@ -173,6 +179,13 @@ TEST_F(ZavikWindowDisplay, TheProgramShowsItsWindowTakesOneClickAndClosesCleanly
             << "control " << p.control->controlId << " is not drawn";
     }
 
+    // The click comes once the start-up has loaded the settings, so the load
+    // cannot log it again: the working folder it records later is flushed at
+    // the end of its data part.
+    const std::string installPathLine = "PROGRAM_INSTALL_PATH=" + work().string();
+    ASSERT_TRUE(
+        x::waitFor([&] { return count(ztest::readLines(work() / "Log.txt"), installPathLine) == 1; }, xDeadlineMs));
+
     // One click on LIG_PRIORITIZE (off), in the middle of its box. The log is
     // read once the program has ended: it is flushed only then.
     const ui::Rect prioritize{323, g_parLigPrioritize.y + 2, 335, g_parLigPrioritize.y + 14};
@@ -203,7 +216,9 @@ TEST_F(ZavikWindowDisplay, TheProgramShowsItsWindowTakesOneClickAndClosesCleanly
     const std::vector<std::string> end = ztest::readLines(work() / "Log.txt");
     EXPECT_EQ(count(end, "Exit requested: USER CLOSED SIM (after 0 s)"), 1);
     EXPECT_EQ(count(end, "LIG_PRIORITIZE=true"), 1) << "one click, one change";
-    EXPECT_EQ(count(end, "LIG_PRIORITIZE=false"), 0);
+    EXPECT_EQ(count(end, "LIG_PRIORITIZE=false"), 1) << "only the start-up's load, before the click";
+    EXPECT_LT(std::find(end.begin(), end.end(), "LIG_PRIORITIZE=false"),
+              std::find(end.begin(), end.end(), "LIG_PRIORITIZE=true"));
     ASSERT_FALSE(end.empty());
     EXPECT_EQ(end.back().size(), 24U) << "the last line is the UTC time: " << end.back();
     const std::string saved = ztest::readFile(parametersFile());

@@ -75,6 +75,17 @@ const Entries& lf_freshFile()
     return entries;
 }
 
+// The file after a load that was a first run: the settings migration stored the version.
+Entries lf_afterFirstRun(Entries entries)
+{
+    for (auto& [key, value] : entries) {
+        if (key == "PROGRAM_VERSION") {
+            value = "10.4.3";
+        }
+    }
+    return entries;
+}
+
 class ParametersLoadTest : public ztest::SettingsTest {
 protected:
     // The log of a load that found nothing to read: banner, defaults, save line, closing banner.
@@ -88,6 +99,9 @@ protected:
         lines.push_back("\"" + parametersFile().string() + "\" saved");
         lines.push_back(std::string(80, '*'));
         lines.push_back("");
+        // The first run's migration: the version stored, a licence file to fill in.
+        lines.push_back("PROGRAM_VERSION=10.4.3");
+        lines.push_back("A RealTraffic license file \"RealTraffic.lic\" created to fill in your license");
         return lines;
     }
 };
@@ -97,7 +111,7 @@ protected:
 TEST_F(ParametersLoadTest, WithoutAFileEveryKeyIsWrittenWithItsDefault)
 {
     gf_loadParameters();
-    EXPECT_THAT(fileEntries(), ElementsAreArray(lf_freshFile()));
+    EXPECT_THAT(fileEntries(), ElementsAreArray(lf_afterFirstRun(lf_freshFile())));
     EXPECT_THAT(logLines(), ElementsAreArray(freshLog()));
     EXPECT_EQ(g_lateralRangeNm, 40.0);
     EXPECT_EQ(g_requestRadiusM, 84080);
@@ -111,11 +125,12 @@ TEST_F(ParametersLoadTest, AnEmptyOrUnparsableFileIsKeptAsideAndReplacedByTheDef
     for (const std::string damaged : {"", "not xml at all", "<parameters><parameter name=\"LOG\" value=\"fal"}) {
         ztest::writeFile(parametersFile(), damaged);
         fs::remove(aside);
+        fs::remove("RealTraffic.lic");  // the first run provides it only when it is missing
         restartLog();
         gf_loadParameters();
         ASSERT_TRUE(fs::exists(aside)) << damaged;
         EXPECT_EQ(ztest::readFile(aside), damaged);
-        EXPECT_THAT(fileEntries(), ElementsAreArray(lf_freshFile())) << damaged;
+        EXPECT_THAT(fileEntries(), ElementsAreArray(lf_afterFirstRun(lf_freshFile()))) << damaged;
         auto lines = logLines();
         ASSERT_GE(lines.size(), 3u);
         EXPECT_THAT(lines[2], HasSubstr(" is damaged (")) << damaged;
@@ -217,7 +232,7 @@ TEST_F(ParametersLoadTest, MissingKeysAreAppendedEmptyLfoldersRemovedAndUnknownK
         }
     }
     expected.emplace_back("AUTO_RANGE", "true");
-    EXPECT_THAT(fileEntries(), ElementsAreArray(expected));
+    EXPECT_THAT(fileEntries(), ElementsAreArray(lf_afterFirstRun(expected)));
     EXPECT_TRUE(g_parAutoRange.value);
     const auto lines = logLines();
     EXPECT_THAT(lines, Contains("from \"" + parametersFile().string() + "\""));

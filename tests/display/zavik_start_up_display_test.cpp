@@ -1,0 +1,129 @@
+// The real program under X against the local stand-in server: its start-up
+// runs to its end and the window shows it (the final status on a lime status
+// line, no error), then the close box ends it. A screenshot is kept as a test
+// artefact.
+
+#include "start_up_working_folder.h"
+#include "support/test_env.h"
+#include "x_screen.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace x = ztest::x;
+
+constexpr int xDeadlineMs = 20000;  // the X server and the sanitized program may be slow
+constexpr ui::Colour red = 0x0000FF;
+constexpr ui::Colour yellow = 0x00FFFF;
+constexpr ui::Colour lime = 0x32CD32;
+const ui::Rect statusTextRect{3, 455, 600, 471};
+const ui::Rect simaddonCountRect{141, 91, 270, 106};  // "# simaddon: 1", lime once counted
+
+class ZavikStartUpDisplay : public ztest::WorkDirTest {
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr) {
+            GTEST_SKIP() << "no X display (tools/test.sh starts Xvfb)";
+        }
+        WorkDirTest::SetUp();
+        folder = std::make_unique<ztest::StartUpWorkingFolder>(root(), work(), roamingAppData());
+    }
+    void TearDown() override
+    {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        folder.reset();
+        if (std::getenv("DISPLAY") != nullptr) {
+            WorkDirTest::TearDown();
+        }
+    }
+
+    bool logHas(const std::string& line) const
+    {
+        const auto lines = ztest::readLines(work() / "Log.txt");
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+
+    std::unique_ptr<ztest::StartUpWorkingFolder> folder;
+    pid_t pid = 0;
+};
+
+TEST_F(ZavikStartUpDisplay, TheStartUpRunsToItsEndAgainstTheLocalServer)
+{
+    ztest::writeFile(work() / "airports" / "my_simaddon" / "EHAM.xml", "<eham/>");  // counted for the window
+    pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (chdir(work().c_str()) != 0) {
+            _exit(126);
+        }
+        const std::string program = ztest::zavikBinary().string();
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::string wid = x::run(fmt::format("timeout {} xdotool search --sync --onlyvisible --name '^Zavik$' 2>/dev/null "
+                                         "| head -n 1",
+                                         xDeadlineMs / 1000))
+                          .stdoutText;
+    while (!wid.empty() && (wid.back() == '\n' || wid.back() == '\r')) {
+        wid.pop_back();
+    }
+    ASSERT_FALSE(wid.empty()) << "the window never showed";
+
+    // The airport files are counted for the window just before the hand-over.
+    x::Picture shown;
+    ASSERT_TRUE(x::waitFor(
+        [&] {
+            shown = x::screenshot(wid);
+            return shown.width > 0 && shown.any(simaddonCountRect, [](ui::Colour c) { return c == lime; }) &&
+                   shown.any(statusTextRect, [](ui::Colour c) { return c == yellow; });
+        },
+        xDeadlineMs))
+        << "the start-up never counted the airport files, or no status shows";
+    EXPECT_EQ(shown.at(800, 470), lime) << "the status line";
+    EXPECT_FALSE(shown.any(ui::Rect{0, 449, 880, 476}, [](ui::Colour c) { return c == red; })) << "an error shows";
+    EXPECT_TRUE(shown.any(ui::Rect{115, 120, 400, 134}, [](ui::Colour c) { return c == 0x000000; }))
+        << "the install path in its box";
+    const fs::path artefacts = fs::path(ZAVIK_BIN_DIR).parent_path() / "artefacts";
+    fs::create_directories(artefacts);
+    const fs::path shot = artefacts / "zavik_start_up.png";
+    EXPECT_EQ(x::run(fmt::format("xwd -silent -id {} | xwdtopnm 2>/dev/null | pnmtopng > '{}'", wid, shot.string()))
+                  .exitCode,
+              0);
+
+    ASSERT_TRUE(x::sendCloseBox(std::stoul(wid)));
+    int status = 0;
+    ASSERT_TRUE(x::waitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, xDeadlineMs));
+    pid = 0;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    const std::vector<std::string> log = ztest::readLines(work() / "Log.txt");
+    EXPECT_TRUE(logHas(ztest::StartUpWorkingFolder::doneText));
+    for (const std::string& line : log) {
+        EXPECT_FALSE(line.starts_with("Error ")) << line;
+    }
+    EXPECT_TRUE(logHas("PROGRAM_INSTALL_PATH=" + work().string()));
+    EXPECT_EQ(ztest::readFile(work() / "airports" / "my_simaddon2024" / "EGLL.txt"), "<egll/>");
+    EXPECT_FALSE(fs::exists(work() / "dbase.zip"));
+    const auto requests = folder->server.requests();
+    EXPECT_TRUE(std::any_of(requests.begin(), requests.end(),
+                            [](const auto& r) { return r.path == "/downloads/dbase/dbase.zip"; }));
+}
+
+}  // namespace
