@@ -3,24 +3,26 @@
 #include "airports/airport_names.h"
 #include "foundation/exceptions.h"
 #include "foundation/log.h"
-#include "support/test_env.h"
+#include "support/logged_test.h"
 
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
 #include <pugixml.hpp>
 
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace fs = std::filesystem;
 
-class AirportListTest : public ztest::WorkDirTest {
+class AirportListTest : public ztest::LoggedTest {
 protected:
     void SetUp() override
     {
-        WorkDirTest::SetUp();
+        LoggedTest::SetUp();
         fs::create_directories("input");
-        gf_openLog();
         gf_resetAirportList();
         g_airportNames.clear();
     }
@@ -29,8 +31,7 @@ protected:
     {
         gf_resetAirportList();
         g_airportNames.clear();
-        g_log.close();
-        WorkDirTest::TearDown();
+        LoggedTest::TearDown();
     }
 
     static void writeList(const std::string& airports)
@@ -45,12 +46,6 @@ protected:
             e += " iata=\"" + iata + "\"";
         }
         return e + " lat=\"" + std::to_string(lat) + "\" lon=\"" + std::to_string(lon) + "\" alt=\"12.5\"/>\n";
-    }
-
-    static std::vector<std::string> logLines()
-    {
-        gf_flushLog();
-        return ztest::readLines(g_logFileName);
     }
 
     static std::string listPath() { return (fs::path("input") / "airports_msfs.xml").string(); }
@@ -162,6 +157,28 @@ TEST_F(AirportListTest, TheAirportInReachOfAPosition)
     EXPECT_EQ(alone.best->code, "ZZZ1");
     EXPECT_FALSE(alone.neighbour.has_value());
     EXPECT_FALSE(gf_nearestAirport(LatLon{user.lat - 7.0001 / 60.0, user.lon}).has_value());  // AAA2 at 5.0001
+}
+
+// In a locale with a decimal comma the C library's conversions stop at the point.
+TEST_F(AirportListTest, NumbersReadTheSameInACommaLocale)
+{
+    const fs::path locales = root() / "locales";
+    fs::create_directories(locales);
+    const std::string build = "localedef -i de_DE -f UTF-8 '" + (locales / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+    if (std::system(build.c_str()) != 0) {
+        GTEST_SKIP() << "cannot build a German locale here";
+    }
+    setenv("LOCPATH", locales.c_str(), 1);
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
+    ASSERT_EQ(std::stod("52.308601"), 52.0);  // the fault shows
+    writeList("<airport code=\"EHAM\" lat=\"52.308601\" lon=\"4.763889\" alt=\"-11.5\"/>\n");
+    const bool read = gf_readAirports();
+    std::setlocale(LC_NUMERIC, "C");
+    unsetenv("LOCPATH");
+    ASSERT_TRUE(read);
+    EXPECT_DOUBLE_EQ(g_airports[0].lat, 52.308601);
+    EXPECT_DOUBLE_EQ(g_airports[0].lon, 4.763889);
+    EXPECT_DOUBLE_EQ(g_airports[0].alt, -11.5);
 }
 
 TEST_F(AirportListTest, FiveMilesIsInReach)

@@ -4,6 +4,7 @@
 
 #include "platform/ui/ui.h"
 #include "support/test_env.h"
+#include "x_screen.h"
 
 #include <X11/Xlib.h>
 #include <fmt/format.h>
@@ -42,99 +43,18 @@ constexpr int xDeadlineMs = 10000;
 // How long a second, unwanted command gets to show up, in milliseconds.
 constexpr int settleMs = 500;
 
-struct Shell {
-    std::string stdoutText;
-    int exitCode = -1;
-};
+using ztest::x::Picture;
+using ztest::x::Shell;
 
-Shell lf_run(const std::string& command)
-{
-    Shell result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        result.stdoutText.append(buffer, n);
-    }
-    result.exitCode = pclose(pipe);
-    return result;
-}
-
-// Polls until the condition holds or the deadline passes.
 bool lf_waitFor(const std::function<bool()>& condition, int deadlineMs = xDeadlineMs)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+    return ztest::x::waitFor(condition, deadlineMs);
 }
 
-// A screenshot as RGB pixels (a binary PPM as xwdtopnm writes it).
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> pixels;
-
-    Colour at(int x, int y) const
-    {
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                               static_cast<std::size_t>(x)) * 3;
-        return ui::rgb(pixels[i], pixels[i + 1], pixels[i + 2]);
-    }
-    bool anyInRows(int top, int bottom, int left, int right, Colour colour) const
-    {
-        for (int y = top; y < bottom; ++y) {
-            for (int x = left; x < right; ++x) {
-                if (at(x, y) == colour) {
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
-};
-
-Picture lf_readPpm(const std::string& bytes)
+// Whether any pixel of the rows top..bottom and columns left..right (exclusive) has the colour.
+bool lf_anyInRows(const Picture& p, int top, int bottom, int left, int right, Colour colour)
 {
-    Picture p;
-    std::size_t pos = 0;
-    const auto field = [&] {
-        while (pos < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[pos]))) {
-            ++pos;
-        }
-        std::size_t end = pos;
-        while (end < bytes.size() && !std::isspace(static_cast<unsigned char>(bytes[end]))) {
-            ++end;
-        }
-        std::string f = bytes.substr(pos, end - pos);
-        pos = end;
-        return f;
-    };
-    if (field() != "P6") {
-        return p;
-    }
-    const int w = std::stoi(field());
-    const int h = std::stoi(field());
-    if (std::stoi(field()) != 255) {
-        return p;
-    }
-    ++pos;  // the single blank before the pixels
-    const std::size_t size = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3;
-    if (bytes.size() - pos < size) {
-        return p;
-    }
-    p.width = w;
-    p.height = h;
-    p.pixels.assign(bytes.begin() + static_cast<std::ptrdiff_t>(pos),
-                 bytes.begin() + static_cast<std::ptrdiff_t>(pos + size));
-    return p;
+    return p.any(Rect{left, top, right, bottom}, [colour](Colour c) { return c == colour; });
 }
 
 class MainWindowDisplay : public ::testing::Test {
@@ -258,7 +178,7 @@ protected:
     std::string windowId()
     {
         const Shell s =
-            lf_run(fmt::format("xdotool search --sync --onlyvisible --name '^{}$' 2>/dev/null | head -n 1", title));
+            ztest::x::run(fmt::format("xdotool search --sync --onlyvisible --name '^{}$' 2>/dev/null | head -n 1", title));
         std::string id = s.stdoutText;
         while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) {
             id.pop_back();
@@ -307,20 +227,20 @@ TEST_F(MainWindowDisplay, ClickTypeEnterAndScreenshot)
             return;
         }
         // One real click in the middle of the check box.
-        lf_run(fmt::format("xdotool mousemove --window {} 11 148 click 1", wid));
+        ztest::x::run(fmt::format("xdotool mousemove --window {} 11 148 click 1", wid));
         if (!lf_waitFor([&] { return !commandsSeen().empty(); })) {
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
 
         // Type a value and Enter, then Enter again on the unchanged value (keypad Enter).
-        lf_run(fmt::format("xdotool mousemove --window {} 234 178 click 1", wid));
-        lf_run("xdotool type --delay 30 42");
-        lf_run("xdotool key Return");
+        ztest::x::run(fmt::format("xdotool mousemove --window {} 234 178 click 1", wid));
+        ztest::x::run("xdotool type --delay 30 42");
+        ztest::x::run("xdotool key Return");
         if (!lf_waitFor([&] { return enteredSeen().size() >= 1; })) {
             return;
         }
-        lf_run("xdotool key KP_Enter");
+        ztest::x::run("xdotool key KP_Enter");
         if (!lf_waitFor([&] { return enteredSeen().size() >= 2; })) {
             return;
         }
@@ -337,9 +257,9 @@ TEST_F(MainWindowDisplay, ClickTypeEnterAndScreenshot)
         std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
 
         fs::create_directories(artefacts);
-        const Shell ppm = lf_run(fmt::format("xwd -silent -id {} | xwdtopnm 2>/dev/null", wid));
-        picture = lf_readPpm(ppm.stdoutText);
-        const Shell png = lf_run(fmt::format("xwd -silent -id {} | xwdtopnm 2>/dev/null | pnmtopng > '{}'", wid,
+        const Shell ppm = ztest::x::run(fmt::format("xwd -silent -id {} | xwdtopnm 2>/dev/null", wid));
+        picture = ztest::x::readPpm(ppm.stdoutText);
+        const Shell png = ztest::x::run(fmt::format("xwd -silent -id {} | xwdtopnm 2>/dev/null | pnmtopng > '{}'", wid,
                                              shot.string()));
         screenshotTaken = png.exitCode == 0;
     });
@@ -364,25 +284,9 @@ TEST_F(MainWindowDisplay, ClickTypeEnterAndScreenshot)
     EXPECT_EQ(picture.at(879, 28), 0xFFFFFFu);
     EXPECT_EQ(picture.at(641, 196), 0u);
     EXPECT_EQ(picture.at(643, 196), lightBlue) << "the line's end point is left out";
-    EXPECT_TRUE(picture.anyInRows(455, 471, 3, 300, yellow)) << "status text below its top";
-    EXPECT_FALSE(picture.anyInRows(450, 455, 0, 880, yellow)) << "nothing above the text's top";
-    EXPECT_TRUE(picture.anyInRows(145, 152, 7, 16, 0u)) << "the check mark";
-}
-
-// Sends WM_DELETE_WINDOW as a window manager does for the close box.
-void lf_sendCloseBox(unsigned long window)
-{
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XCloseDisplay(display);
+    EXPECT_TRUE(lf_anyInRows(picture, 455, 471, 3, 300, yellow)) << "status text below its top";
+    EXPECT_FALSE(lf_anyInRows(picture, 450, 455, 0, 880, yellow)) << "nothing above the text's top";
+    EXPECT_TRUE(lf_anyInRows(picture, 145, 152, 7, 16, 0u)) << "the check mark";
 }
 
 TEST_F(MainWindowDisplay, EscapeAndTheCloseBoxOnlyAskTheProgram)
@@ -396,8 +300,8 @@ TEST_F(MainWindowDisplay, EscapeAndTheCloseBoxOnlyAskTheProgram)
         if (wid.empty()) {
             return;
         }
-        lf_run(fmt::format("xdotool mousemove --window {} 600 250 key Escape", wid));
-        lf_sendCloseBox(std::stoul(wid));
+        ztest::x::run(fmt::format("xdotool mousemove --window {} 600 250 key Escape", wid));
+        ASSERT_TRUE(ztest::x::sendCloseBox(std::stoul(wid)));
         if (!lf_waitFor([&] { return closes.load() >= 1; })) {
             return;
         }
@@ -405,7 +309,7 @@ TEST_F(MainWindowDisplay, EscapeAndTheCloseBoxOnlyAskTheProgram)
         // The window is still there and still serves posted messages.
         posted = postMessage(MessageId::app1);
         lf_waitFor([&] { return app1s.load() >= 1; });
-        stillMapped = lf_run(fmt::format("xwininfo -id {} | grep -q IsViewable", wid)).exitCode == 0;
+        stillMapped = ztest::x::run(fmt::format("xwininfo -id {} | grep -q IsViewable", wid)).exitCode == 0;
     });
     ASSERT_FALSE(wid.empty()) << "the window never showed";
     EXPECT_EQ(closes.load(), 1) << "Escape must not close, the close box asks once";
@@ -438,7 +342,7 @@ TEST_F(MainWindowDisplay, AMoveFromAnotherThreadReachesTheWindowAndReadsBack)
         moveWindow(300, 40);
         setTopmost(true);  // no window manager under Xvfb: must simply do no harm
         lf_waitFor([&] {
-            info = lf_run(fmt::format("xwininfo -id {}", wid)).stdoutText;
+            info = ztest::x::run(fmt::format("xwininfo -id {}", wid)).stdoutText;
             return lf_xwininfoField(info, "Absolute upper-left X:") == 300;
         });
         seen = windowRect();

@@ -7,7 +7,7 @@
 #include "liveries/aircraft_dbase.h"
 #include "liveries/code_scrambling.h"
 #include "liveries/type_fixes.h"
-#include "support/test_env.h"
+#include "support/logged_test.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -114,13 +114,12 @@ inline std::string dbElement(std::string_view reg, std::string_view airline, std
 }
 
 // A working folder with input/ and an open Log.txt; the tables start empty.
-class DbaseTest : public ztest::WorkDirTest {
+class DbaseTest : public ztest::LoggedTest {
 protected:
     void SetUp() override
     {
-        WorkDirTest::SetUp();
+        LoggedTest::SetUp();
         std::filesystem::create_directories("input");
-        gf_openLog();
         gf_clearDbaseTables();
         gf_clearFixes();
     }
@@ -129,8 +128,7 @@ protected:
     {
         gf_clearDbaseTables();
         gf_clearFixes();
-        g_log.close();
-        WorkDirTest::TearDown();
+        LoggedTest::TearDown();
     }
 
     static void readDbaseText(const std::string& text)
@@ -139,24 +137,7 @@ protected:
         gf_readDbaseFile(g_dbaseTempFile());
     }
 
-    // The lines written to Log.txt so far, the header line left out.
-    static std::vector<std::string> logLines()
-    {
-        gf_flushLog();
-        auto lines = ztest::readLines(g_logFileName);
-        if (!lines.empty()) {
-            lines.erase(lines.begin());
-        }
-        return lines;
-    }
-
-    static bool logHas(const std::string& line)
-    {
-        const auto lines = logLines();
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
-    }
-
-    static long logCount(const std::string& line)
+    long logCount(const std::string& line) const
     {
         const auto lines = logLines();
         return std::count(lines.begin(), lines.end(), line);

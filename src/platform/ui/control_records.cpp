@@ -161,4 +161,19 @@ void requireValidUtf8(std::string_view utf8)
     }
 }
 
+bool makeControlState(ControlKind kind, ControlId id, std::string_view caption, int x, int y, int width, int height,
+                      bool enabled, ControlState& out)
+{
+    if (width < 0 || height < 0 || !os::isValidUtf8(caption)) {
+        return false;
+    }
+    out = ControlState{};
+    out.kind = kind;
+    out.id = id;
+    out.caption = std::string(caption);
+    out.rect = Rect{x, y, x + width, y + height};
+    out.enabled = enabled;
+    return true;
+}
+
 }  // namespace ui

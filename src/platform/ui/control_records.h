@@ -27,6 +27,11 @@ struct ControlState {
     KeyProcedure keyProcedure;  // edit boxes only
 };
 
+// The record of a new control; false when the arguments cannot make one
+// (negative size, caption not UTF-8).
+bool makeControlState(ControlKind kind, ControlId id, std::string_view caption, int x, int y, int width, int height,
+                      bool enabled, ControlState& out);
+
 class ControlRecords {
 public:
     // False when a control with this id exists already.

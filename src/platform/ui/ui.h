@@ -138,6 +138,14 @@ KeyProcedure replaceKeyProcedure(ControlId id, KeyProcedure procedure);
 
 enum class BackgroundMode { transparent, opaque };
 
+// How the canvas draws text; set through the canvas's setters.
+struct TextStyle {
+    Colour textColour = 0;
+    BackgroundMode backgroundMode = BackgroundMode::opaque;
+    Colour backgroundColour = rgb(255, 255, 255);
+    int fontSize = 0;
+};
+
 // Handed to the window procedure with `paint`, and with the two colour messages
 // (wParam the control id), where the background mode and colour set on it become
 // the control's background. All coordinates are the client area's. A new
@@ -156,6 +164,7 @@ public:
     // Text with its top-left corner at (x, y). Invalid UTF-8 raises
     // win32::Utf8ConversionException and draws nothing.
     void text(int x, int y, std::string_view utf8);
+    const TextStyle& textStyle() const { return style_; }
 
     // Each back end defines its own.
     struct Impl;
@@ -170,6 +179,7 @@ protected:
 
 private:
     std::unique_ptr<Impl> impl_;
+    TextStyle style_;
 };
 
 }  // namespace ui

@@ -12,10 +12,6 @@
 namespace ui {
 
 struct Canvas::Impl {
-    Colour textColour = 0;
-    BackgroundMode backgroundMode = BackgroundMode::opaque;
-    Colour backgroundColour = rgb(255, 255, 255);
-    int fontSize = 0;
 };
 
 Canvas::Canvas(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -53,40 +49,20 @@ void Canvas::polyline(std::span<const Point> points, Colour pen)
     }
 }
 
-void Canvas::setTextColour(Colour colour)
-{
-    impl_->textColour = colour;
-}
-
-void Canvas::setBackgroundMode(BackgroundMode mode)
-{
-    impl_->backgroundMode = mode;
-}
-
-void Canvas::setBackgroundColour(Colour colour)
-{
-    impl_->backgroundColour = colour;
-}
-
-void Canvas::setFontSize(int pixels)
-{
-    impl_->fontSize = pixels;
-}
-
 void Canvas::text(int x, int y, std::string_view utf8)
 {
     requireValidUtf8(utf8);
     if (utf8.empty()) {
         return;
     }
-    fl_font(FL_HELVETICA, impl_->fontSize > 0 ? impl_->fontSize : fltk::defaultFontPixels);
+    fl_font(FL_HELVETICA, style_.fontSize > 0 ? style_.fontSize : fltk::defaultFontPixels);
     const std::string text(utf8);
     const int n = static_cast<int>(text.size());
-    if (impl_->backgroundMode == BackgroundMode::opaque) {
+    if (style_.backgroundMode == BackgroundMode::opaque) {
         fl_rectf(x, y, static_cast<int>(fl_width(text.c_str(), n) + 0.5), fl_height(),
-                 fltk::toFlColour(impl_->backgroundColour));
+                 fltk::toFlColour(style_.backgroundColour));
     }
-    fl_color(fltk::toFlColour(impl_->textColour));
+    fl_color(fltk::toFlColour(style_.textColour));
     // FLTK draws from the baseline; the canvas places the top-left corner.
     fl_draw(text.c_str(), n, x, y + fl_height() - fl_descent());
 }
@@ -99,12 +75,12 @@ FltkCanvas::~FltkCanvas() = default;
 
 BackgroundMode FltkCanvas::backgroundMode() const
 {
-    return impl().backgroundMode;
+    return textStyle().backgroundMode;
 }
 
 Colour FltkCanvas::backgroundColour() const
 {
-    return impl().backgroundColour;
+    return textStyle().backgroundColour;
 }
 
 unsigned int toFlColour(Colour colour)

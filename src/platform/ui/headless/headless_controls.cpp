@@ -82,15 +82,10 @@ bool createControl(ControlKind kind, ControlId id, std::string_view caption, int
             return false;
         }
     }
-    if (width < 0 || height < 0 || !os::isValidUtf8(caption)) {
+    ControlState c;
+    if (!makeControlState(kind, id, caption, x, y, width, height, enabled, c)) {
         return false;
     }
-    ControlState c;
-    c.kind = kind;
-    c.id = id;
-    c.caption = std::string(caption);
-    c.rect = Rect{x, y, x + width, y + height};
-    c.enabled = enabled;
     if (kind == ControlKind::editBox) {
         c.keyProcedure = lf_builtInKeyProcedure(id);
     }

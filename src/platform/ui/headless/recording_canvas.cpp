@@ -10,10 +10,6 @@ namespace ui {
 
 struct Canvas::Impl {
     std::vector<headless::PaintOp> operations;
-    Colour textColour = 0;
-    BackgroundMode backgroundMode = BackgroundMode::opaque;
-    Colour backgroundColour = rgb(255, 255, 255);
-    int fontSize = 0;
 };
 
 Canvas::Canvas(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -42,37 +38,17 @@ void Canvas::polyline(std::span<const Point> points, Colour pen)
     impl_->operations.push_back(std::move(op));
 }
 
-void Canvas::setTextColour(Colour colour)
-{
-    impl_->textColour = colour;
-}
-
-void Canvas::setBackgroundMode(BackgroundMode mode)
-{
-    impl_->backgroundMode = mode;
-}
-
-void Canvas::setBackgroundColour(Colour colour)
-{
-    impl_->backgroundColour = colour;
-}
-
-void Canvas::setFontSize(int pixels)
-{
-    impl_->fontSize = pixels;
-}
-
 void Canvas::text(int x, int y, std::string_view utf8)
 {
     requireValidUtf8(utf8);
     headless::PaintOp op;
     op.kind = headless::PaintOp::Kind::text;
-    op.colour = impl_->textColour;
+    op.colour = style_.textColour;
     op.at = Point{x, y};
     op.text = std::string(utf8);
-    op.backgroundMode = impl_->backgroundMode;
-    op.backgroundColour = impl_->backgroundColour;
-    op.fontSize = impl_->fontSize;
+    op.backgroundMode = style_.backgroundMode;
+    op.backgroundColour = style_.backgroundColour;
+    op.fontSize = style_.fontSize;
     impl_->operations.push_back(std::move(op));
 }
 
@@ -89,22 +65,22 @@ const std::vector<PaintOp>& RecordingCanvas::operations() const
 
 Colour RecordingCanvas::textColour() const
 {
-    return impl().textColour;
+    return textStyle().textColour;
 }
 
 BackgroundMode RecordingCanvas::backgroundMode() const
 {
-    return impl().backgroundMode;
+    return textStyle().backgroundMode;
 }
 
 Colour RecordingCanvas::backgroundColour() const
 {
-    return impl().backgroundColour;
+    return textStyle().backgroundColour;
 }
 
 int RecordingCanvas::fontSize() const
 {
-    return impl().fontSize;
+    return textStyle().fontSize;
 }
 
 std::ostream& operator<<(std::ostream& out, const PaintOp& op)
