@@ -45,9 +45,18 @@ protected:
 TEST_F(FinalExitTest, TwoRequestsAtOnceStartOneExitThread)
 {
     std::latch start(2);
-    auto ask = [&start](ExitReason reason) {
+    std::atomic<int> asked{0};
+    // The exit thread holds at its first wait until both requests were made,
+    // so the second one surely arrives while the first exit runs.
+    setOnSleep([&asked](SteadyTime, SteadyTime) {
+        while (asked.load() < 2) {
+            std::this_thread::yield();
+        }
+    });
+    auto ask = [&start, &asked](ExitReason reason) {
         start.arrive_and_wait();
         gf_requestExit(reason, 0);
+        ++asked;
     };
     std::thread reader(ask, ExitReason::systemError);
     std::thread closeBox(ask, ExitReason::userClosedSim);
