@@ -27,6 +27,11 @@ inline constexpr ui::Colour g_colourYellow = 0x00FFFF;
 inline constexpr ui::Colour g_colourLime = 0x32CD32;
 inline constexpr ui::Colour g_colourLightBlue = 0xFFCC99;
 
+// The values of the two reader lights.
+inline constexpr std::int32_t g_lightRunning = 1;  // receiving
+inline constexpr std::int32_t g_lightIdle = 2;
+inline constexpr std::int32_t g_lightStopped = 3;
+
 // The client area the painting covers (the window with its frame is 880 by 516).
 inline constexpr int g_clientWidthPx = 880;
 inline constexpr int g_clientHeightPx = 476;
@@ -122,9 +127,9 @@ public:
     std::atomic<bool> timeShiftControlsEnabled{true};
     // Set as the very last step of construction.
     std::atomic<bool> ready{false};
-    // Reader lights: 1 receiving, 2 idle, 3 stopped (not drawn).
-    std::atomic<std::int32_t> trafficLight{3};
-    std::atomic<std::int32_t> weatherLight{3};
+    // Reader lights: g_lightRunning, g_lightIdle, g_lightStopped (not drawn).
+    std::atomic<std::int32_t> trafficLight{g_lightStopped};
+    std::atomic<std::int32_t> weatherLight{g_lightStopped};
 };
 
 extern MainWindow g_window;

@@ -13,18 +13,18 @@
 #include "simlink/user_aircraft.h"
 #include "traffic/reader_stopped.h"
 #include "traffic/rt_client.h"
-#include "traffic/rt_display.h"
+#include "shell/main_window.h"
 
 namespace {
 
 // The window's RealTraffic fields live in the RealTraffic side's display record.
 void lf_resetRtDisplay()
 {
-    g_rtDisplay.rtAuthenticated = false;
-    g_rtDisplay.weatherLight = g_lightStopped;
-    g_rtDisplay.trafficLight = g_lightStopped;
-    g_rtDisplay.qnhShown = 0;
-    g_rtDisplay.setLicenseText({});
+    g_window.rtAuthenticated = false;
+    g_window.weatherLight = g_lightStopped;
+    g_window.trafficLight = g_lightStopped;
+    g_window.qnhShown = 0;
+    g_window.setText(&MainWindow::rtLicenseText, {});
 }
 
 }  // namespace

@@ -25,7 +25,7 @@
 #include "simlink/user_aircraft.h"
 #include "traffic/reader_stopped.h"
 #include "traffic/rt_client.h"
-#include "traffic/rt_display.h"
+#include "shell/main_window.h"
 #include "traffic/rt_session.h"
 #include "traffic/traffic_buffer_mutex.h"
 #include "traffic/weather_reader.h"
@@ -126,8 +126,8 @@ void lf_runSteps()
     gf_prepareSimLinkRun();
     // Hook (live traffic): gf_initTrafficState (reserves its containers, deletes Callsign2ObjectId.txt).
     // Hook (live traffic): gf_createFlightPlanFolder.
-    g_rtDisplay.rtAuthenticated = false;
-    gf_rtRepaintTop();
+    g_window.rtAuthenticated = false;
+    gf_repaintArea(WindowArea::Top);
     g_window.simConnected = false;
     gf_repaintArea(WindowArea::Top);
     // Hook (airports and parking): gf_readParkAirports.
@@ -156,10 +156,10 @@ void lf_runSteps()
     // Hook (live traffic): gf_setMainLoopRunning(false) under the traffic-buffer lock.
     // Hook (live traffic): gf_updateTrafficBox.
     gf_rtLogin();
-    g_rtDisplay.trafficLight = g_lightIdle;
-    gf_rtRepaintTop();
-    g_rtDisplay.weatherLight = g_lightIdle;
-    gf_rtRepaintTop();
+    g_window.trafficLight = g_lightIdle;
+    gf_repaintArea(WindowArea::Top);
+    g_window.weatherLight = g_lightIdle;
+    gf_repaintArea(WindowArea::Top);
     lf_enableTimeShiftControls(g_rtProfessional);
 
     for (int i = 0; i < g_sessionPolls && g_rtWeatherClient.guidCopy().empty() && !gf_exitOrStopPending(); ++i) {
@@ -169,7 +169,7 @@ void lf_runSteps()
         return;
     }
     lf_startWeatherReader();
-    for (int i = 0; i < g_qnhPolls && g_rtDisplay.qnhShown == 0 && !gf_exitOrStopPending(); ++i) {
+    for (int i = 0; i < g_qnhPolls && g_window.qnhShown == 0 && !gf_exitOrStopPending(); ++i) {
         gf_sleepFor(g_qnhPollInterval);
         // Hook (airports and parking): gf_handleRereadRequest.
     }
@@ -226,8 +226,8 @@ void lf_runPhase()
         lf_runSteps();
     } catch (const std::exception& e) {
         gf_showStatus(e.what(), true);
-        g_rtDisplay.rtAuthenticated = false;
-        gf_rtRepaintTop();
+        g_window.rtAuthenticated = false;
+        gf_repaintArea(WindowArea::Top);
         gf_requestExit(ExitReason::systemError, 0);
     }
 }

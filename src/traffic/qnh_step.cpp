@@ -3,7 +3,7 @@
 #include "foundation/log.h"
 #include "traffic/qnh.h"
 #include "traffic/rt_client.h"
-#include "traffic/rt_display.h"
+#include "shell/main_window.h"
 #include "traffic/rt_reply.h"
 
 #include <fmt/format.h>
@@ -82,8 +82,8 @@ void gf_applyWeatherQnh(const nlohmann::json& reply, const std::string& replyTex
     g_rtWeatherClient.qnh = hpa;
     g_rtTrafficClient.qnh = hpa;
     g_qnh = hpa;
-    g_rtDisplay.qnhShown = hpa;
+    g_window.qnhShown = hpa;
     std::int32_t idle = g_lightIdle;
-    g_rtDisplay.weatherLight.compare_exchange_strong(idle, g_lightRunning);
-    gf_rtRepaintTop();
+    g_window.weatherLight.compare_exchange_strong(idle, g_lightRunning);
+    gf_repaintArea(WindowArea::Top);
 }

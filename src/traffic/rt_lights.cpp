@@ -1,7 +1,7 @@
 #include "traffic/rt_lights.h"
 
 #include "traffic/rt_client.h"
-#include "traffic/rt_display.h"
+#include "shell/main_window.h"
 
 namespace {
 void lf_updateLight(bool running, bool& lightOn, std::atomic<std::int32_t>& light)
@@ -10,13 +10,13 @@ void lf_updateLight(bool running, bool& lightOn, std::atomic<std::int32_t>& ligh
         if (!lightOn) {
             lightOn = true;
             light = g_lightRunning;
-            gf_rtRepaintTop();
+            gf_repaintArea(WindowArea::Top);
         }
         return;
     }
     if (lightOn) {
         light = g_lightIdle;
-        gf_rtRepaintTop();
+        gf_repaintArea(WindowArea::Top);
     }
     lightOn = false;
 }
@@ -24,9 +24,9 @@ void lf_updateLight(bool running, bool& lightOn, std::atomic<std::int32_t>& ligh
 
 void gf_updateRtLights()
 {
-    if (!g_rtDisplay.rtAuthenticated) {
+    if (!g_window.rtAuthenticated) {
         return;
     }
-    lf_updateLight(g_rtWeatherClient.weatherOk, g_rtWeatherClient.lightOn, g_rtDisplay.weatherLight);
-    lf_updateLight(g_rtTrafficClient.liveCount > 0, g_rtTrafficClient.lightOn, g_rtDisplay.trafficLight);
+    lf_updateLight(g_rtWeatherClient.weatherOk, g_rtWeatherClient.lightOn, g_window.weatherLight);
+    lf_updateLight(g_rtTrafficClient.liveCount > 0, g_rtTrafficClient.lightOn, g_window.trafficLight);
 }

@@ -9,7 +9,7 @@
 #include "foundation/version.h"
 #include "shell/status_line.h"
 #include "traffic/rt_client.h"
-#include "traffic/rt_display.h"
+#include "shell/main_window.h"
 #include "traffic/rt_license.h"
 #include "traffic/rt_reply.h"
 #include "traffic/rt_request.h"
@@ -49,14 +49,14 @@ void lf_takeSession(const nlohmann::json& reply)
     g_rtProfessional = gf_replyInt(reply, "type", 1) == professionalType;
     c.setGuid(gf_replyString(reply, "GUID", "empty GUID?"));
     const std::int64_t expiry = gf_replyInt64(reply, "expiry", 0);
-    g_rtDisplay.rtAuthenticated = true;
-    gf_rtRepaintTop();
+    g_window.rtAuthenticated = true;
+    gf_repaintArea(WindowArea::Top);
     // 64-bit seconds: the difference must not wrap in 2038.
     const std::int64_t days = (expiry - gf_nowUnixSeconds()) / secondsPerDay;
     const char* plural = days < 0 || days == 1 ? "" : "s";
-    g_rtDisplay.setLicenseText(
+    g_window.setText(&MainWindow::rtLicenseText, 
         fmt::format("RT {} license, {} day{} left", g_rtProfessional ? "professional" : "standard", days, plural));
-    gf_rtRepaintTop();
+    gf_repaintArea(WindowArea::Top);
     if (days <= expiryWarningDays) {
         gf_showStatus("Warning: Your RT license will expire soon", true);
     }
@@ -147,8 +147,8 @@ void gf_rtLogout()
             gf_logWarning(fmt::format("Deauthentication failed, status: {}", status));
             return;
         }
-        g_rtDisplay.rtAuthenticated = false;
-        gf_rtRepaintTop();
+        g_window.rtAuthenticated = false;
+        gf_repaintArea(WindowArea::Top);
         c.setGuid({});
         gf_logLine(fmt::format("{} RT server \"{}\"", gf_replyString(reply, "message", ""),
                                gf_replyString(reply, "server", "")));

@@ -9,7 +9,7 @@
 #include "traffic/reader_stopped.h"
 #include "traffic/reader_user_position.h"
 #include "traffic/rt_client.h"
-#include "traffic/rt_display.h"
+#include "shell/main_window.h"
 #include "traffic/rt_reply.h"
 #include "traffic/rt_request.h"
 
@@ -190,18 +190,18 @@ void gf_weatherReaderThread()
     try {
         std::int32_t status = 0;
         lf_logConnected(readerName);
-        g_rtDisplay.weatherLight = g_lightRunning;
-        gf_rtRepaintTop();
+        g_window.weatherLight = g_lightRunning;
+        gf_repaintArea(WindowArea::Top);
         try {
             lf_weatherLoop(status);
-            g_rtDisplay.weatherLight = g_lightStopped;
-            gf_rtRepaintTop();
+            g_window.weatherLight = g_lightStopped;
+            gf_repaintArea(WindowArea::Top);
             if (status != g_readerStoppedOnRequest) {
                 lf_logEnd(status);
             }
         } catch (const std::exception& e) {
-            g_rtDisplay.weatherLight = g_lightStopped;
-            gf_rtRepaintTop();
+            g_window.weatherLight = g_lightStopped;
+            gf_repaintArea(WindowArea::Top);
             gf_logWarning(fmt::format("Weather RT API exception: {}", e.what()));
         }
         if (status != g_readerStoppedOnRequest) {

@@ -14,7 +14,7 @@
 #include "simlink/user_aircraft.h"
 #include "traffic/reader_stopped.h"
 #include "traffic/rt_client.h"
-#include "traffic/rt_display.h"
+#include "shell/main_window.h"
 
 #include <gtest/gtest.h>
 
@@ -256,7 +256,7 @@ TEST_F(FinalExitTest, TheRestartResetLeavesTheNamedState)
     g_flightRunning = true;
     g_userGroundKnown = true;
     g_userSnapshot.latitude = 52.3;
-    g_rtDisplay.qnhShown = 1017;
+    g_window.qnhShown = 1017;
     g_rtTrafficClient.lastDataTime = 1234.5;
     g_parLateralRange.value = 25;
     gf_setLateralRange(80);
@@ -280,7 +280,7 @@ TEST_F(FinalExitTest, TheRestartResetLeavesTheNamedState)
     EXPECT_FALSE(g_flightRunning);
     EXPECT_FALSE(g_userGroundKnown);
     EXPECT_EQ(g_userSnapshot.latitude, 0);
-    EXPECT_EQ(g_rtDisplay.qnhShown.load(), 0) << "the next run waits for a QNH again";
+    EXPECT_EQ(g_window.qnhShown.load(), 0) << "the next run waits for a QNH again";
     EXPECT_EQ(g_rtTrafficClient.lastDataTime.load(), 0);
     EXPECT_EQ(g_lateralRangeNm.load(), 25);
     EXPECT_EQ(g_requestRadiusM.load(), 25 * 1852 + 10000);

@@ -11,7 +11,7 @@
 #include "simlink/sim_requests.h"
 #include "simlink/user_aircraft.h"
 #include "traffic/reader_stopped.h"
-#include "traffic/rt_display.h"
+#include "shell/main_window.h"
 
 #include <gtest/gtest.h>
 
@@ -139,7 +139,7 @@ TEST_F(RunPhaseTest, AFlightLoadedLateIsWaitedForAndTheRunEndsInTheMainLoop)
     EXPECT_GE(flightPolls.load(), 40) << "polled every 100 ms until the flight ran";
     EXPECT_GE(sleepsOf(g_userPositionPollInterval), 4U) << "polled every 500 ms while at the origin";
     EXPECT_TRUE(logHas("          Weather Reader connected"));
-    EXPECT_GT(g_rtDisplay.qnhShown.load(), 0);
+    EXPECT_GT(g_window.qnhShown.load(), 0);
     EXPECT_TRUE(logHas("No traffic in this region?")) << "no traffic reader yet, so no traffic";
     EXPECT_EQ(mainLoopCycles.load(), 300) << "the close ended the main loop within its cycle";
     EXPECT_FALSE(g_window.rtNotStarted);
@@ -253,7 +253,7 @@ TEST_F(RunPhaseTest, ARefusedLoginEndsTheProgramWithSystemError)
     waitForTheEnd();
     EXPECT_EQ(g_exitReason.load(), ExitReason::systemError);
     EXPECT_EQ(mainLoopCycles.load(), 0);
-    EXPECT_FALSE(g_rtDisplay.rtAuthenticated);
+    EXPECT_FALSE(g_window.rtAuthenticated);
     EXPECT_TRUE(logHasPrefix("402: "));
     EXPECT_EQ(sleepsOf(g_exitSystemErrorExtraWait), 1U);
     EXPECT_EQ(posted(), std::vector<ui::MessageId>{ui::MessageId::app2});

@@ -3,7 +3,8 @@
 #include "traffic/qnh.h"
 #include "traffic/qnh_step.h"
 #include "traffic/rt_client.h"
-#include "traffic/rt_display.h"
+#include "shell/main_window.h"
+#include "traffic/top_repaints.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ protected:
         g_rtWeatherClient.qnh = hpa;
         g_rtTrafficClient.qnh = hpa;
         g_qnh = hpa;
-        g_rtDisplay.qnhShown = hpa;
+        g_window.qnhShown = hpa;
     }
 
     // Applies the reply; returns the log lines it wrote.
@@ -79,7 +80,7 @@ TEST_F(QnhStepTest, ReadingsTable)
         EXPECT_EQ(g_rtWeatherClient.qnh, c.published);
         EXPECT_EQ(g_rtTrafficClient.qnh, c.published);
         EXPECT_EQ(g_qnh, c.published);
-        EXPECT_EQ(g_rtDisplay.qnhShown, c.published);
+        EXPECT_EQ(g_window.qnhShown, c.published);
         if (*c.warning == '\0') {
             EXPECT_TRUE(lines.empty()) << lines.front();
         } else {
@@ -91,14 +92,14 @@ TEST_F(QnhStepTest, ReadingsTable)
 
 TEST_F(QnhStepTest, ARepeatedValueIsPublishedOnceButStandardPressureEveryTime)
 {
-    g_rtDisplay.weatherLight = g_lightIdle;
-    const std::int64_t start = gf_rtRepaintCount();
+    g_window.weatherLight = g_lightIdle;
+    const std::int64_t start = lf_topRepaints();
     apply(R"({"data":{"QNH":1005}})");
-    EXPECT_EQ(gf_rtRepaintCount(), start + 1);
-    EXPECT_EQ(g_rtDisplay.weatherLight, g_lightRunning) << "an accepted QNH lights an idle weather light";
+    EXPECT_EQ(lf_topRepaints(), start + 1);
+    EXPECT_EQ(g_window.weatherLight, g_lightRunning) << "an accepted QNH lights an idle weather light";
     apply(R"({"data":{"QNH":1005}})");
-    EXPECT_EQ(gf_rtRepaintCount(), start + 1);
+    EXPECT_EQ(lf_topRepaints(), start + 1);
     apply(R"({"data":{"QNH":1013}})");
     apply(R"({"data":{"QNH":1013}})");
-    EXPECT_EQ(gf_rtRepaintCount(), start + 3);
+    EXPECT_EQ(lf_topRepaints(), start + 3);
 }

@@ -2,35 +2,38 @@
 #include "foundation/traffic_clock.h"
 #include "traffic/rt_client.h"
 #include "traffic/rt_collected_ids.h"
-#include "traffic/rt_display.h"
+#include "shell/main_window.h"
+#include "traffic/top_repaints.h"
 #include "traffic/rt_lights.h"
 
 #include <gtest/gtest.h>
 
 TEST(RtLightsTest, NothingBeforeLoginThenOneChangePerTransition)
 {
-    g_rtDisplay.rtAuthenticated = false;
+    g_window.rtAuthenticated = false;
     g_rtWeatherClient.weatherOk = true;
     g_rtTrafficClient.liveCount = 5;
-    const std::int64_t start = gf_rtRepaintCount();
+    g_window.weatherLight = g_lightStopped;
+    g_window.trafficLight = g_lightStopped;
+    const std::int64_t start = lf_topRepaints();
     gf_updateRtLights();
-    EXPECT_EQ(g_rtDisplay.weatherLight, 0);
-    EXPECT_EQ(g_rtDisplay.trafficLight, 0);
-    EXPECT_EQ(gf_rtRepaintCount(), start);
+    EXPECT_EQ(g_window.weatherLight, g_lightStopped);
+    EXPECT_EQ(g_window.trafficLight, g_lightStopped);
+    EXPECT_EQ(lf_topRepaints(), start);
 
-    g_rtDisplay.rtAuthenticated = true;
+    g_window.rtAuthenticated = true;
     gf_updateRtLights();
-    EXPECT_EQ(g_rtDisplay.weatherLight, g_lightRunning);
-    EXPECT_EQ(g_rtDisplay.trafficLight, g_lightRunning);
-    EXPECT_EQ(gf_rtRepaintCount(), start + 2);
+    EXPECT_EQ(g_window.weatherLight, g_lightRunning);
+    EXPECT_EQ(g_window.trafficLight, g_lightRunning);
+    EXPECT_EQ(lf_topRepaints(), start + 2);
 
     // A poll without records: idle once, then no more repaints while it stays so.
     g_rtTrafficClient.liveCount = 0;
     gf_updateRtLights();
     gf_updateRtLights();
-    EXPECT_EQ(g_rtDisplay.trafficLight, g_lightIdle);
-    EXPECT_EQ(g_rtDisplay.weatherLight, g_lightRunning);
-    EXPECT_EQ(gf_rtRepaintCount(), start + 3);
+    EXPECT_EQ(g_window.trafficLight, g_lightIdle);
+    EXPECT_EQ(g_window.weatherLight, g_lightRunning);
+    EXPECT_EQ(lf_topRepaints(), start + 3);
 }
 
 TEST(RtCollectedIdsTest, TakingCopiesAndEmptiesEvenWhenCollectionHadEnded)

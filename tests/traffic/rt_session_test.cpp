@@ -23,8 +23,8 @@ protected:
         gf_setTestClock(SystemTime(std::chrono::seconds(nowS)));  // before the stand-in takes its start
         RtStandinTest::SetUp();
         g_rtProfessional = false;
-        g_rtDisplay.rtAuthenticated = false;
-        g_rtDisplay.setLicenseText({});
+        g_window.rtAuthenticated = false;
+        g_window.setText(&MainWindow::rtLicenseText, {});
     }
     void TearDown() override
     {
@@ -92,13 +92,13 @@ TEST_F(RtSessionTest, LoginReplies)
         gf_resetRtWeather();
         g_rtTrafficClient.setGuid("stale");
         g_rtWeatherClient.wrrl = ztest::g_testWaitMs;
-        g_rtDisplay.rtAuthenticated = false;
+        g_window.rtAuthenticated = false;
         const std::size_t before = logLines().size();
         EXPECT_EQ(loginWith(c.reply), c.raised);
         const auto all = logLines();
         const std::vector<std::string> lines(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
         auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
-        EXPECT_EQ(g_rtDisplay.rtAuthenticated, c.session);
+        EXPECT_EQ(g_window.rtAuthenticated, c.session);
         EXPECT_EQ(has("Warning: Your RT license will expire soon"), c.expiryWarning);
         if (!c.shown.empty()) {
             EXPECT_TRUE(has(c.shown)) << c.shown;
@@ -106,7 +106,7 @@ TEST_F(RtSessionTest, LoginReplies)
         if (c.session) {
             EXPECT_EQ(g_rtWeatherClient.guidCopy(), "G-1");
             EXPECT_EQ(g_rtTrafficClient.guidCopy(), "G-1");
-            EXPECT_EQ(g_rtDisplay.licenseTextCopy(), c.licenseText);
+            EXPECT_EQ(g_window.text(&MainWindow::rtLicenseText), c.licenseText);
             EXPECT_EQ(g_rtWeatherClient.wrrl, 5);
         } else if (c.raised.empty()) {
             EXPECT_EQ(g_rtWeatherClient.guidCopy(), "");
@@ -126,7 +126,7 @@ TEST_F(RtSessionTest, BareSuccessTakesEveryDefault)
     EXPECT_EQ(g_rtWeatherClient.wrrl, 2000);
     EXPECT_FALSE(g_rtProfessional);
     EXPECT_TRUE(logHas("Authenticated at RT server \"?\""));
-    EXPECT_EQ(g_rtDisplay.licenseTextCopy(), fmt::format("RT standard license, {} day left", -nowS / 86400));
+    EXPECT_EQ(g_window.text(&MainWindow::rtLicenseText), fmt::format("RT standard license, {} day left", -nowS / 86400));
     EXPECT_TRUE(logHas("Warning: Your RT license will expire soon"));
 }
 
@@ -143,7 +143,7 @@ TEST_F(RtSessionTest, LoginAgainstTheServiceOpensAProfessionalSession)
     EXPECT_EQ(g_rtTrafficClient.guidCopy(), g_rtWeatherClient.guidCopy());
     EXPECT_EQ(g_rtWeatherClient.wrrl, ztest::g_testWaitMs);
     EXPECT_TRUE(logHas("Authenticated at RT server \"standin-rt01\""));
-    EXPECT_EQ(g_rtDisplay.licenseTextCopy(), "RT professional license, 30 days left");
+    EXPECT_EQ(g_window.text(&MainWindow::rtLicenseText), "RT professional license, 30 days left");
 
     // A standard key has one session: the second login is refused with 405.
     g_rtLicense = ztest::g_testStdKey;
@@ -151,7 +151,7 @@ TEST_F(RtSessionTest, LoginAgainstTheServiceOpensAProfessionalSession)
     g_rtWeatherClient.wrrl = ztest::g_testWaitMs;
     gf_rtLogin();
     EXPECT_FALSE(g_rtProfessional);
-    EXPECT_EQ(g_rtDisplay.licenseTextCopy(), "RT standard license, 30 days left");
+    EXPECT_EQ(g_window.text(&MainWindow::rtLicenseText), "RT standard license, 30 days left");
     gf_resetRtWeather();
     g_rtWeatherClient.wrrl = ztest::g_testWaitMs;
     EXPECT_THROW(gf_rtLogin(), zvk::UserErrorException);
@@ -196,7 +196,7 @@ TEST_F(RtSessionTest, LogoutEndsTheSession)
     gf_rtLogout();
     EXPECT_EQ(service().activeSessions(), 0u);
     EXPECT_EQ(service().requestsTo("/v4/deauth").at(0).fields.at("GUID"), g_rtWeatherClient.guidCopy());
-    EXPECT_FALSE(g_rtDisplay.rtAuthenticated);
+    EXPECT_FALSE(g_window.rtAuthenticated);
     EXPECT_TRUE(g_rtTrafficClient.guidCopy().empty());
     EXPECT_FALSE(g_rtWeatherClient.guidCopy().empty()) << "the weather client's copy waits for the restart reset";
     EXPECT_TRUE(logHas("Deauth success RT server \"standin-rt01\""));
@@ -219,7 +219,7 @@ TEST_F(RtSessionTest, LogoutRepliesAndFailures)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         g_rtTrafficClient.setGuid("G-1");
-        g_rtDisplay.rtAuthenticated = true;
+        g_window.rtAuthenticated = true;
         if (c.reply != nullptr) {
             service().forceBody("/v4/deauth", c.reply, 1);
         } else {
@@ -227,7 +227,7 @@ TEST_F(RtSessionTest, LogoutRepliesAndFailures)
         }
         gf_rtLogout();
         EXPECT_TRUE(logHasPrefix(c.line));
-        EXPECT_EQ(g_rtDisplay.rtAuthenticated, !c.ended);
+        EXPECT_EQ(g_window.rtAuthenticated, !c.ended);
         EXPECT_EQ(g_rtTrafficClient.guidCopy().empty(), c.ended);
     }
 }

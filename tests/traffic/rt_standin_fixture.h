@@ -11,7 +11,7 @@
 #include "standin_server.h"
 #include "support/logged_test.h"
 #include "traffic/rt_client.h"
-#include "traffic/rt_display.h"
+#include "shell/main_window.h"
 #include "traffic/rt_license.h"
 #include "traffic/rt_request.h"
 #include "traffic/rt_session.h"

@@ -47,7 +47,7 @@ protected:
     void runToEnd()
     {
         reader.join();
-        EXPECT_EQ(g_rtDisplay.weatherLight, g_lightStopped);
+        EXPECT_EQ(g_window.weatherLight, g_lightStopped);
     }
     bool endedQuietly() const
     {
@@ -67,20 +67,20 @@ TEST_F(WeatherReaderTest, FindsTheStationAndPublishesTheQnh)
     };
     for (const Case& c : {Case{1008, 1008}, Case{2992, 1013}}) {
         SCOPED_TRACE(c.qnh.dump());
-        g_rtDisplay.qnhShown = 0;
+        g_window.qnhShown = 0;
         g_rtWeatherClient.stop = false;
         service().setQnh(c.qnh);
         service().clearRequests();
         startReader();
-        ASSERT_TRUE(waitFor([] { return g_rtDisplay.qnhShown != 0; }));
-        EXPECT_EQ(g_rtDisplay.weatherLight, g_lightRunning);
+        ASSERT_TRUE(waitFor([] { return g_window.qnhShown != 0; }));
+        EXPECT_EQ(g_window.weatherLight, g_lightRunning);
         runUntil("/v4/nearestmetar", 2);
-        EXPECT_EQ(g_rtDisplay.qnhShown, c.hpa);
+        EXPECT_EQ(g_window.qnhShown, c.hpa);
         EXPECT_EQ(g_qnh, c.hpa);
         EXPECT_EQ(g_rtTrafficClient.qnh, c.hpa);
         EXPECT_EQ(g_rtWeatherClient.nearestStation, "EHLE");
         EXPECT_TRUE(g_rtWeatherClient.weatherOk);
-        EXPECT_EQ(g_rtDisplay.weatherLight, g_lightStopped);
+        EXPECT_EQ(g_window.weatherLight, g_lightStopped);
         EXPECT_TRUE(endedQuietly());
     }
     const std::string guid = g_rtWeatherClient.guidCopy();
@@ -220,7 +220,7 @@ TEST_F(WeatherReaderTest, AStopRequestEndsAStalledRequestWellBeforeItsTimeOut)
     const auto start = std::chrono::steady_clock::now();
     stopReader();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
-    EXPECT_EQ(g_rtDisplay.weatherLight, g_lightStopped);
+    EXPECT_EQ(g_window.weatherLight, g_lightStopped);
     EXPECT_TRUE(endedQuietly());
     EXPECT_FALSE(logHasPrefix("===> ")) << "a stop is no failure";
 }
