@@ -7,6 +7,7 @@
 #include "standin_server.h"
 #include "start_up_working_folder.h"
 #include "support/test_env.h"
+#include "running_program.h"
 #include "x_screen.h"
 
 #include <gtest/gtest.h>
@@ -67,10 +68,7 @@ protected:
     }
     void TearDown() override
     {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
+        program.kill();
         if (std::getenv("DISPLAY") != nullptr) {
             rtServer.stop();
             folder.reset();
@@ -83,38 +81,6 @@ protected:
         return "\t<parameter name=\"" + name + "\" value=\"" + value + "\" />\n";
     }
 
-    void startProgram()
-    {
-        pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            if (chdir(work().c_str()) != 0) {
-                _exit(126);
-            }
-            const std::string program = ztest::zavikBinary().string();
-            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    int waitForExit()
-    {
-        int status = 0;
-        const bool ended = x::waitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, xDeadlineMs);
-        if (!ended) {
-            return -1;
-        }
-        pid = 0;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    static std::string windowId()
-    {
-        std::string id = x::run("timeout 20 xdotool search --sync --onlyvisible --name '^Zavik$' 2>/dev/null | head -n 1")
-                             .stdoutText;
-        while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) {
-            id.pop_back();
-        }
-        return id;
-    }
 
     std::vector<std::string> log() const { return ztest::readLines(work() / "Log.txt"); }
     bool logHas(const std::string& line) const
@@ -132,13 +98,13 @@ protected:
     std::unique_ptr<ztest::StartUpWorkingFolder> folder;
     standin::StandinServer rtServer;
     std::unique_ptr<standin::RtEndpoints> rt;
-    pid_t pid = 0;
+    x::RunningProgram program;
 };
 
 TEST_F(ZavikRunDisplay, ARunFromStartToTheWindowsClose)
 {
-    startProgram();
-    const std::string wid = windowId();
+    ASSERT_TRUE(program.start(work()));
+    const std::string wid = x::programWindowId(xDeadlineMs);
     ASSERT_FALSE(wid.empty()) << "the window never showed";
 
     // Logged in, and the weather reader has asked for the nearest station and its weather.
@@ -152,7 +118,7 @@ TEST_F(ZavikRunDisplay, ARunFromStartToTheWindowsClose)
     EXPECT_EQ(rt->service().activeSessions(), 1U);
 
     ASSERT_TRUE(x::sendCloseBox(std::stoul(wid)));
-    EXPECT_EQ(waitForExit(), 0);
+    EXPECT_EQ(program.waitForExit(xDeadlineMs), 0);
     // The run's log, kept as an artefact beside the screenshots.
     const fs::path artefacts = fs::path(ZAVIK_BIN_DIR).parent_path() / "artefacts";
     fs::create_directories(artefacts);

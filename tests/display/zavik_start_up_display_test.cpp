@@ -5,6 +5,7 @@
 
 #include "start_up_working_folder.h"
 #include "support/test_env.h"
+#include "running_program.h"
 #include "x_screen.h"
 
 #include <fmt/format.h>
@@ -44,10 +45,7 @@ protected:
     }
     void TearDown() override
     {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
+        program.kill();
         folder.reset();
         if (std::getenv("DISPLAY") != nullptr) {
             WorkDirTest::TearDown();
@@ -61,29 +59,14 @@ protected:
     }
 
     std::unique_ptr<ztest::StartUpWorkingFolder> folder;
-    pid_t pid = 0;
+    x::RunningProgram program;
 };
 
 TEST_F(ZavikStartUpDisplay, TheStartUpRunsToItsEndAgainstTheLocalServer)
 {
     ztest::writeFile(work() / "airports" / "my_simaddon" / "EHAM.xml", "<eham/>");  // counted for the window
-    pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        if (chdir(work().c_str()) != 0) {
-            _exit(126);
-        }
-        const std::string program = ztest::zavikBinary().string();
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    std::string wid = x::run(fmt::format("timeout {} xdotool search --sync --onlyvisible --name '^Zavik$' 2>/dev/null "
-                                         "| head -n 1",
-                                         xDeadlineMs / 1000))
-                          .stdoutText;
-    while (!wid.empty() && (wid.back() == '\n' || wid.back() == '\r')) {
-        wid.pop_back();
-    }
+    ASSERT_TRUE(program.start(work()));
+    const std::string wid = x::programWindowId(xDeadlineMs);
     ASSERT_FALSE(wid.empty()) << "the window never showed";
 
     // The airport files are counted for the window just before the hand-over.
@@ -108,10 +91,7 @@ TEST_F(ZavikStartUpDisplay, TheStartUpRunsToItsEndAgainstTheLocalServer)
               0);
 
     ASSERT_TRUE(x::sendCloseBox(std::stoul(wid)));
-    int status = 0;
-    ASSERT_TRUE(x::waitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, xDeadlineMs));
-    pid = 0;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(program.waitForExit(xDeadlineMs), 0);
 
     const std::vector<std::string> log = ztest::readLines(work() / "Log.txt");
     EXPECT_TRUE(logHas(ztest::StartUpWorkingFolder::runPhaseText)) << "the start-up handed over to the run phase";

@@ -5,6 +5,7 @@
 #include "foundation/settings_catalogue.h"
 #include "start_up_working_folder.h"
 #include "support/test_env.h"
+#include "running_program.h"
 #include "x_screen.h"
 
 #include <fmt/format.h>
@@ -91,53 +92,15 @@ protected:
     }
     void TearDown() override
     {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
+        program.kill();
         folder.reset();
         if (std::getenv("DISPLAY") != nullptr) {
             WorkDirTest::TearDown();
         }
     }
 
-    void startProgram()
-    {
-        pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            if (chdir(work().c_str()) != 0) {
-                _exit(126);
-            }
-            const std::string program = ztest::zavikBinary().string();
-            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
 
-    // The exit code once the program ended; -1 when it did not end in time.
-    int waitForExit()
-    {
-        int status = 0;
-        const bool ended = x::waitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, xDeadlineMs);
-        if (!ended) {
-            return -1;
-        }
-        pid = 0;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
 
-    static std::string windowId()
-    {
-        const std::string command =
-            fmt::format("timeout {} xdotool search --sync --onlyvisible --name '^Zavik$' 2>/dev/null | head -n 1",
-                        xDeadlineMs / 1000);
-        std::string id = x::run(command).stdoutText;
-        while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) {
-            id.pop_back();
-        }
-        return id;
-    }
 
     fs::path parametersFile() const { return roamingAppData() / "Zavik" / "parameters.xml"; }
 
@@ -147,13 +110,13 @@ protected:
     }
 
     std::unique_ptr<ztest::StartUpWorkingFolder> folder;
-    pid_t pid = 0;
+    x::RunningProgram program;
 };
 
 TEST_F(ZavikWindowDisplay, TheProgramShowsItsWindowTakesOneClickAndClosesCleanly)
 {
-    startProgram();
-    const std::string wid = windowId();
+    ASSERT_TRUE(program.start(work()));
+    const std::string wid = x::programWindowId(xDeadlineMs);
     ASSERT_FALSE(wid.empty()) << "the window never showed";
 
     // Painted once the status line is lime.
@@ -212,7 +175,7 @@ TEST_F(ZavikWindowDisplay, TheProgramShowsItsWindowTakesOneClickAndClosesCleanly
 
     // The close box: the exit is asked for, and the final close ends the program.
     ASSERT_TRUE(x::sendCloseBox(std::stoul(wid)));
-    EXPECT_EQ(waitForExit(), 0);
+    EXPECT_EQ(program.waitForExit(xDeadlineMs), 0);
     const std::vector<std::string> end = ztest::readLines(work() / "Log.txt");
     EXPECT_EQ(count(end, "Exiting: USER CLOSED SIM"), 1);
     EXPECT_EQ(count(end, "User closed Zavik"), 1);
