@@ -4,6 +4,7 @@
 // simulator stand-in that the test drives frame by frame, dispatching its
 // messages on the test thread as the SimConnect thread would.
 
+#include "support/standin_scenarios.h"
 #include "foundation/log.h"
 #include "platform/simconnect/client.h"
 #include "platform/simconnect/data_block.h"
@@ -191,22 +192,6 @@ protected:
     }
 };
 
-// A scenario with a flight on the ground at an airport 364 ft high from the start.
-inline si::Scenario airportScenario()
-{
-    si::Scenario s;
-    s.zuluStartUnix = 1748779200;  // 2025-06-01 12:00:00 UTC
-    s.groundElevationFt = 100;
-    s.groundAreas.push_back(si::GroundArea{50.0333, 8.5706, 3.0, 364});
-    si::ScenarioStep start;
-    start.action = si::StepAction::startFlight;
-    start.latitude = 50.0333;
-    start.longitude = 8.5706;
-    start.headingDeg = 250;
-    start.title = "Standin Airliner";
-    start.atcModel = "ATCCOM.AC_MODEL_B738.0.text";
-    s.steps.push_back(start);
-    return s;
-}
+using ztest::airportScenario;
 
 }  // namespace simlink_test
