@@ -42,30 +42,6 @@ void gf_showAirportFileCounts(std::int32_t simaddonCount, std::int32_t thirdpart
     gf_repaintArea(WindowArea::Top);
 }
 
-void gf_showRtLicense(std::string text)
-{
-    g_window.setText(&MainWindow::rtLicenseText, std::move(text));
-    gf_repaintArea(WindowArea::Top);
-}
-
-void gf_showTrafficLight(std::int32_t light)
-{
-    g_window.trafficLight = light;
-    gf_repaintArea(WindowArea::Top);
-}
-
-void gf_showWeatherLight(std::int32_t light)
-{
-    g_window.weatherLight = light;
-    gf_repaintArea(WindowArea::Top);
-}
-
-void gf_showQnh(std::int32_t hectopascal)
-{
-    g_window.qnhShown = hectopascal;
-    gf_repaintArea(WindowArea::Top);
-}
-
 void gf_showAircraftCounts(std::int32_t liveCount, std::int32_t parkedLiveCount, std::int32_t parkedStaticCount)
 {
     if (g_window.liveCount.exchange(liveCount) != liveCount) {

@@ -21,13 +21,6 @@ void gf_showTbloAirports(std::int32_t count, std::string folder);
 void gf_showLiveryCount(std::int64_t count);
 // The files of the selected simulator's simaddon and thirdparty airport folders.
 void gf_showAirportFileCounts(std::int32_t simaddonCount, std::int32_t thirdpartyCount);
-// The RealTraffic licence text, "RT {} license, {} day{} left".
-void gf_showRtLicense(std::string text);
-// The reader lights: 1 receiving, 2 idle, 3 stopped.
-void gf_showTrafficLight(std::int32_t light);
-void gf_showWeatherLight(std::int32_t light);
-// The QNH in hectopascal of the last weather reply.
-void gf_showQnh(std::int32_t hectopascal);
 // The counted aircraft: live ones in the simulator and not parked, parked live
 // ones, static ones in the simulator. Repaints only what changed.
 void gf_showAircraftCounts(std::int32_t liveCount, std::int32_t parkedLiveCount, std::int32_t parkedStaticCount);

@@ -108,10 +108,10 @@ const std::vector<PaintCase>& lf_cases()
          [] {
              g_window.rtNotStarted = false;
              g_window.rtAuthenticated = true;
-             gf_showRtLicense("RT professional license, 12 days left");
-             gf_showWeatherLight(1);
-             gf_showTrafficLight(2);
-             gf_showQnh(1013);
+             g_window.setText(&MainWindow::rtLicenseText, "RT professional license, 12 days left");
+             g_window.weatherLight = g_lightRunning;
+             g_window.trafficLight = g_lightIdle;
+             g_window.qnhShown = 1013;
              g_window.liveCount = 5;
              gf_showLiveryCount(0);
          },
@@ -129,7 +129,7 @@ const std::vector<PaintCase>& lf_cases()
          [] {
              g_window.rtNotStarted = false;
              g_window.rtAuthenticated = true;
-             gf_showQnh(1013);
+             g_window.qnhShown = 1013;
          },
          {},
          {"Weather", "Traffic", "qnh: 1013", "live:   0"},
