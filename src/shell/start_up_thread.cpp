@@ -14,6 +14,7 @@
 #include "foundation/traffic_clock.h"
 #include "foundation/worker_throttle.h"
 #include "liveries/aircraft_dbase.h"
+#include "liveries/aircraft_types.h"
 #include "liveries/type_fixes.h"
 #include "shell/exit_request.h"
 #include "shell/file_status.h"
@@ -30,6 +31,7 @@
 #include "shell/window_requests.h"
 #include "simlink/packages_folder.h"
 #include "simlink/path_text.h"
+#include "simlink/user_type_lookup.h"
 #include "traffic/rt_license.h"
 
 #include <fmt/format.h>
@@ -67,6 +69,15 @@ void lf_checkDocsFolder()
 
 // The selected simulator's install path goes into ALL_INSTALL_PATH; without
 // one, the packages folder is detected and stored.
+// The simulator link learns the user's wing span from the data base.
+void lf_giveTypesToSimLink()
+{
+    gf_setUserTypeLookup(UserTypeLookup{
+        [](std::string_view type) { return gf_halfWingspanNm(type); },
+        [](std::string_view type) { return std::string(gf_categoryName(gf_typeCategory(type))); },
+        [] { return g_maxHalfWingspanNm; }});
+}
+
 void lf_takeInstallPath()
 {
     StringParameter& installPath = gf_selectedInstallPathParameter();
@@ -109,6 +120,7 @@ void lf_startUpBody()
     if (!g_dbaseLoaded) {
         gf_readDbase();
         gf_readFixes();
+        lf_giveTypesToSimLink();
         g_dbaseLoaded = true;
     }
     lf_takeInstallPath();

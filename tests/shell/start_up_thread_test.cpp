@@ -7,6 +7,7 @@
 #include "liveries/aircraft_dbase.h"
 #include "shell/status_line.h"
 #include "shell/window_requests.h"
+#include "simlink/user_type_lookup.h"
 #include "start_up_fixture.h"
 
 #include <gmock/gmock.h>
@@ -63,6 +64,11 @@ TEST_F(StartUpThreadTest, AFirstStartBuildsTheTreeFetchesTheDataAndHandsOver)
     EXPECT_EQ(storedValue("MYSIMADDON24_VERSION"), "1.2.0");
     EXPECT_TRUE(g_dbaseLoaded);
     EXPECT_FALSE(g_regcodeTable.empty());
+    // The simulator link now knows the data base's wing spans for the user's aircraft.
+    const auto types = gf_userTypeLookup();
+    ASSERT_NE(types, nullptr);
+    EXPECT_EQ(types->maxHalfWingspanNm(), g_maxHalfWingspanNm);
+    EXPECT_GT(types->maxHalfWingspanNm(), 0.0);
     EXPECT_FALSE(fs::exists(g_dbaseZip()));
     EXPECT_FALSE(fs::exists(g_dbaseTempFile()));
     EXPECT_EQ(storedValue("PROGRAM_INSTALL_PATH"), fs::current_path().string());
