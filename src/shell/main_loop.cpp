@@ -21,6 +21,7 @@
 #include "simlink/sim_queues.h"
 #include "simlink/user_aircraft.h"
 #include "traffic/reader_stopped.h"
+#include "traffic/reader_user_position.h"
 #include "traffic/rt_client.h"
 #include "traffic/rt_lights.h"
 #include "traffic/traffic_buffer_mutex.h"
@@ -42,14 +43,6 @@ std::int32_t g_pausedCycles = g_pausedRefreshCycles;
 void lf_storeWeekSlot()
 {
     g_weekSlotNow = gf_currentWeekSlot().packed();
-}
-
-// The readers filter and centre their queries on the user's position.
-void lf_copyUserPositionForReaders()
-{
-    const LatLon position = gf_userPosition(g_userSnapshot);
-    const std::lock_guard lock(g_trafficBufferMutex);
-    g_rtTrafficClient.refPosition = position;
 }
 
 void lf_flightNotRunning()
@@ -139,7 +132,7 @@ void lf_reloadStep()
 void lf_every15Seconds()
 {
     gf_updateRtLights();
-    lf_copyUserPositionForReaders();
+    gf_copyUserPositionForReaders();
     // Hook (live traffic): gf_updateTrafficBox.
     // Hook (airports and parking): gf_removeReservedStandOccupant when g_reservedStand is set.
     // Hook (airports and parking): gf_handleRereadRequest.

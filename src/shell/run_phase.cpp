@@ -24,6 +24,7 @@
 #include "simlink/sim_requests.h"
 #include "simlink/user_aircraft.h"
 #include "traffic/reader_stopped.h"
+#include "traffic/reader_user_position.h"
 #include "traffic/rt_client.h"
 #include "shell/main_window.h"
 #include "traffic/rt_session.h"
@@ -139,6 +140,8 @@ void lf_runSteps()
     if (!lf_waitForFlight()) {
         return;
     }
+    // The weather reader asks for the user's position from its first request on.
+    gf_copyUserPositionForReaders();
     gf_flushLog();
     if (g_parAutoRange.value) {
         // Hook (live traffic): gf_autoRange.
@@ -178,11 +181,7 @@ void lf_runSteps()
     }
     // Hook (live traffic): start the traffic reader gf_trafficReaderThread
     // (counted, through gf_startProgramThread).
-    {
-        const LatLon position = gf_userPosition(g_userSnapshot);
-        const std::lock_guard lock(g_trafficBufferMutex);
-        g_rtTrafficClient.refPosition = position;
-    }
+    gf_copyUserPositionForReaders();
     if (g_rtReaderFailed) {
         gf_showError("Reader error");
         gf_requestExit(ExitReason::systemError, 0);

@@ -1,5 +1,7 @@
 #include "traffic/reader_user_position.h"
 
+#include "simlink/user_aircraft.h"
+#include "traffic/rt_client.h"
 #include "traffic/traffic_buffer_mutex.h"
 
 namespace {
@@ -10,6 +12,12 @@ void gf_setReaderUserPosition(const ReaderUserPosition& position)
 {
     std::lock_guard lock(g_trafficBufferMutex);
     g_position = position;
+    g_rtTrafficClient.refPosition = LatLon{position.lat, position.lon};
+}
+
+void gf_copyUserPositionForReaders()
+{
+    gf_setReaderUserPosition({g_userSnapshot.latitude, g_userSnapshot.longitude, g_userSnapshot.altitude});
 }
 
 ReaderUserPosition gf_readerUserPosition()

@@ -10,6 +10,9 @@ struct ReaderUserPosition {
 };
 
 // Writer side: the main loop, after each refresh of the user aircraft's snapshot.
+// Also the traffic client's refPosition, the centre of its range filter.
 void gf_setReaderUserPosition(const ReaderUserPosition& position);
+// The main-loop thread's copy of the user aircraft's snapshot, handed to the readers.
+void gf_copyUserPositionForReaders();
 // Reader side: one consistent copy.
 ReaderUserPosition gf_readerUserPosition();

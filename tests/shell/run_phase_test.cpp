@@ -140,6 +140,11 @@ TEST_F(RunPhaseTest, AFlightLoadedLateIsWaitedForAndTheRunEndsInTheMainLoop)
     EXPECT_GE(sleepsOf(g_userPositionPollInterval), 4U) << "polled every 500 ms while at the origin";
     EXPECT_TRUE(logHas("          Weather Reader connected"));
     EXPECT_GT(g_window.qnhShown.load(), 0);
+    // The weather is asked for at the user's position, not at the loading origin.
+    const auto weather = service().requestsTo("/v4/weather");
+    ASSERT_FALSE(weather.empty());
+    EXPECT_EQ(weather.front().fields.at("lat"), "52.3086");
+    EXPECT_EQ(weather.front().fields.at("lon"), "4.7639");
     EXPECT_TRUE(logHas("No traffic in this region?")) << "no traffic reader yet, so no traffic";
     EXPECT_EQ(mainLoopCycles.load(), 300) << "the close ended the main loop within its cycle";
     EXPECT_FALSE(g_window.rtNotStarted);
