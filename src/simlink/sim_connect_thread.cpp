@@ -38,11 +38,6 @@ constexpr std::array<SimEventId, 5> lf_unsubscribedEvents{
     SimEventId::sim, SimEventId::objectAdded, SimEventId::objectRemoved, SimEventId::frame, SimEventId::flightLoaded,
 };
 
-bool lf_exitUnderWay()
-{
-    return g_exitReason.load() != ExitReason::notYetSet;
-}
-
 // Clears the declarations and closes; the handle is none afterwards.
 void lf_closeConnection()
 {
@@ -84,7 +79,7 @@ void lf_dispatchUntilStopped(std::stop_token stop)
 void lf_runConnection(std::stop_token stop)
 {
     bool firstAttempt = true;
-    while (!lf_exitUnderWay() && !stop.stop_requested()) {
+    while (!gf_exitOrStopPending() && !stop.stop_requested()) {
         if (!gf_connectToSimulator(firstAttempt)) {
             firstAttempt = false;
             lf_waitFor(stop, g_simOpenRetryInterval);
@@ -118,7 +113,7 @@ bool gf_connectToSimulator(bool firstAttempt)
 void gf_closeSimConnect()
 {
     lf_closeConnection();
-    if (lf_exitUnderWay()) {
+    if (gf_exitOrStopPending()) {
         return;
     }
     gf_logLine(fmt::format("{} Flight Simulator no longer connected, {} will stop ...", gf_utcClock(), g_programName));
