@@ -8,7 +8,7 @@ packages=(
   libcurl4-openssl-dev libzip-dev zlib1g-dev libpugixml-dev nlohmann-json3-dev libfmt-dev
   libfltk1.3-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-apps xdotool netpbm
+  xvfb xauth x11-apps xdotool netpbm fonts-dejavu-core
 )
 
 missing=()
