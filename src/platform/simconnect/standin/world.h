@@ -151,6 +151,9 @@ private:
     // The object a client names (userObject: the user's aircraft); null when none.
     ObjectState* findObject(ObjectId id);
     bool isUser(ObjectId id) const { return id == userObject || id == user_.id; }
+    // The AI object an AI call names; null, with the exception raised, when it names
+    // the user's aircraft or no object.
+    ObjectState* aiTarget(Connection& c, ObjectId id, std::uint32_t packetId);
     double groundElevationAt(double latitude, double longitude) const;
     void settleAi(ObjectState& o) const;
     void settleUser();

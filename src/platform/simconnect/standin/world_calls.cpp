@@ -189,15 +189,23 @@ void World::createAi(Connection& c, std::string_view title, std::string_view tai
                                                 fails});
 }
 
-void World::releaseAi(Connection& c, ObjectId objectId, std::uint32_t packetId)
+ObjectState* World::aiTarget(Connection& c, ObjectId objectId, std::uint32_t packetId)
 {
     if (isUser(objectId)) {
         raise(c, ExceptionCode::invalidForObjectType, packetId, 1);
-        return;
+        return nullptr;
     }
     ObjectState* o = findObject(objectId);
     if (o == nullptr) {
         raise(c, ExceptionCode::unrecognizedId, packetId, 1);
+    }
+    return o;
+}
+
+void World::releaseAi(Connection& c, ObjectId objectId, std::uint32_t packetId)
+{
+    ObjectState* o = aiTarget(c, objectId, packetId);
+    if (o == nullptr) {
         return;
     }
     o->aiReleased = true;
@@ -205,13 +213,8 @@ void World::releaseAi(Connection& c, ObjectId objectId, std::uint32_t packetId)
 
 void World::setFlightPlan(Connection& c, ObjectId objectId, std::string_view path, std::uint32_t packetId)
 {
-    if (isUser(objectId)) {
-        raise(c, ExceptionCode::invalidForObjectType, packetId, 1);
-        return;
-    }
-    ObjectState* o = findObject(objectId);
+    ObjectState* o = aiTarget(c, objectId, packetId);
     if (o == nullptr) {
-        raise(c, ExceptionCode::unrecognizedId, packetId, 1);
         return;
     }
     std::error_code ec;
@@ -224,12 +227,7 @@ void World::setFlightPlan(Connection& c, ObjectId objectId, std::string_view pat
 
 void World::removeAi(Connection& c, ObjectId objectId, std::uint32_t packetId)
 {
-    if (isUser(objectId)) {
-        raise(c, ExceptionCode::invalidForObjectType, packetId, 1);
-        return;
-    }
-    if (!objects_.contains(objectId)) {
-        raise(c, ExceptionCode::unrecognizedId, packetId, 1);
+    if (aiTarget(c, objectId, packetId) == nullptr) {
         return;
     }
     if (std::find(pendingRemovals_.begin(), pendingRemovals_.end(), objectId) == pendingRemovals_.end()) {
