@@ -7,7 +7,7 @@
 #include "standin_server.h"
 #include "start_up_working_folder.h"
 #include "support/test_env.h"
-#include "running_program.h"
+#include "program_display_test.h"
 #include "x_screen.h"
 
 #include <gtest/gtest.h>
@@ -41,15 +41,14 @@ constexpr const char* simulatorScenario = R"({
              "onGround": true, "title": "Standin Airliner", "atcModel": "ATCCOM.AC_MODEL_B738.0.text"}]
 })";
 
-class ZavikRunDisplay : public ztest::WorkDirTest {
+class ZavikRunDisplay : public x::ProgramDisplayTest {
 protected:
     void SetUp() override
     {
-        if (std::getenv("DISPLAY") == nullptr) {
-            GTEST_SKIP() << "no X display (tools/test.sh starts Xvfb)";
+        ProgramDisplayTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        WorkDirTest::SetUp();
-        folder = std::make_unique<ztest::StartUpWorkingFolder>(root(), work(), roamingAppData());
         standin::RtScenario rtScenario = standin::gf_defaultRtScenario();
         rtScenario.licenses = {{licenceKey, 2, 30}};
         rtScenario.rrlMs = 500;
@@ -69,11 +68,10 @@ protected:
     void TearDown() override
     {
         program.kill();
-        if (std::getenv("DISPLAY") != nullptr) {
+        if (hasDisplay()) {
             rtServer.stop();
-            folder.reset();
-            WorkDirTest::TearDown();
         }
+        ProgramDisplayTest::TearDown();
     }
 
     static std::string entry(const std::string& name, const std::string& value)
@@ -95,10 +93,8 @@ protected:
         return it == lines.end() ? -1 : it - lines.begin();
     }
 
-    std::unique_ptr<ztest::StartUpWorkingFolder> folder;
     standin::StandinServer rtServer;
     std::unique_ptr<standin::RtEndpoints> rt;
-    x::RunningProgram program;
 };
 
 TEST_F(ZavikRunDisplay, ARunFromStartToTheWindowsClose)

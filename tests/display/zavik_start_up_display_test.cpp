@@ -5,7 +5,7 @@
 
 #include "start_up_working_folder.h"
 #include "support/test_env.h"
-#include "running_program.h"
+#include "program_display_test.h"
 #include "x_screen.h"
 
 #include <fmt/format.h>
@@ -33,33 +33,14 @@ constexpr ui::Colour lime = 0x32CD32;
 const ui::Rect statusTextRect{3, 455, 600, 471};
 const ui::Rect simaddonCountRect{141, 91, 270, 106};  // "# simaddon: 1", lime once counted
 
-class ZavikStartUpDisplay : public ztest::WorkDirTest {
+class ZavikStartUpDisplay : public x::ProgramDisplayTest {
 protected:
-    void SetUp() override
-    {
-        if (std::getenv("DISPLAY") == nullptr) {
-            GTEST_SKIP() << "no X display (tools/test.sh starts Xvfb)";
-        }
-        WorkDirTest::SetUp();
-        folder = std::make_unique<ztest::StartUpWorkingFolder>(root(), work(), roamingAppData());
-    }
-    void TearDown() override
-    {
-        program.kill();
-        folder.reset();
-        if (std::getenv("DISPLAY") != nullptr) {
-            WorkDirTest::TearDown();
-        }
-    }
-
     bool logHas(const std::string& line) const
     {
         const auto lines = ztest::readLines(work() / "Log.txt");
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 
-    std::unique_ptr<ztest::StartUpWorkingFolder> folder;
-    x::RunningProgram program;
 };
 
 TEST_F(ZavikStartUpDisplay, TheStartUpRunsToItsEndAgainstTheLocalServer)

@@ -5,7 +5,7 @@
 #include "foundation/settings_catalogue.h"
 #include "start_up_working_folder.h"
 #include "support/test_env.h"
-#include "running_program.h"
+#include "program_display_test.h"
 #include "x_screen.h"
 
 #include <fmt/format.h>
@@ -79,26 +79,8 @@ ui::Rect lf_rectOf(const Placed& p)
     return ui::Rect{p.x, p.control->y, p.x + p.width, p.control->y + p.height};
 }
 
-class ZavikWindowDisplay : public ztest::WorkDirTest {
+class ZavikWindowDisplay : public x::ProgramDisplayTest {
 protected:
-    void SetUp() override
-    {
-        if (std::getenv("DISPLAY") == nullptr) {
-            GTEST_SKIP() << "no X display (tools/test.sh starts Xvfb)";
-        }
-        WorkDirTest::SetUp();
-        // The start-up runs to its end, so the status line is not an error's.
-        folder = std::make_unique<ztest::StartUpWorkingFolder>(root(), work(), roamingAppData());
-    }
-    void TearDown() override
-    {
-        program.kill();
-        folder.reset();
-        if (std::getenv("DISPLAY") != nullptr) {
-            WorkDirTest::TearDown();
-        }
-    }
-
 
 
 
@@ -109,8 +91,6 @@ protected:
         return static_cast<int>(std::count(lines.begin(), lines.end(), line));
     }
 
-    std::unique_ptr<ztest::StartUpWorkingFolder> folder;
-    x::RunningProgram program;
 };
 
 TEST_F(ZavikWindowDisplay, TheProgramShowsItsWindowTakesOneClickAndClosesCleanly)
