@@ -162,14 +162,9 @@ TEST_F(AirportListTest, TheAirportInReachOfAPosition)
 // In a locale with a decimal comma the C library's conversions stop at the point.
 TEST_F(AirportListTest, NumbersReadTheSameInACommaLocale)
 {
-    const fs::path locales = root() / "locales";
-    fs::create_directories(locales);
-    const std::string build = "localedef -i de_DE -f UTF-8 '" + (locales / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
-    if (std::system(build.c_str()) != 0) {
+    if (!ztest::useCommaLocale(root())) {
         GTEST_SKIP() << "cannot build a German locale here";
     }
-    setenv("LOCPATH", locales.c_str(), 1);
-    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
     ASSERT_EQ(std::stod("52.308601"), 52.0);  // the fault shows
     writeList("<airport code=\"EHAM\" lat=\"52.308601\" lon=\"4.763889\" alt=\"-11.5\"/>\n");
     const bool read = gf_readAirports();

@@ -68,14 +68,9 @@ TEST_F(XmlHelpersTest, TheFirstAttributeOfANameCounts)
 // as_double) stop at the point; the getter must not.
 TEST_F(XmlHelpersTest, DoublesReadTheSameInACommaLocale)
 {
-    const fs::path locales = root() / "locales";
-    fs::create_directories(locales);
-    const std::string build = "localedef -i de_DE -f UTF-8 '" + (locales / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
-    if (std::system(build.c_str()) != 0) {
+    if (!ztest::useCommaLocale(root())) {
         GTEST_SKIP() << "cannot build a German locale here";
     }
-    setenv("LOCPATH", locales.c_str(), 1);
-    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
     const auto doc = lf_parse(R"(<s v="52.3086"/>)");
     EXPECT_DOUBLE_EQ(doc.child("s").attribute("v").as_double(), 52.0);  // the fault shows
     EXPECT_DOUBLE_EQ(gf_attrDouble(doc.child("s"), "v"), 52.3086);

@@ -1,5 +1,6 @@
 #include "support/test_env.h"
 
+#include <clocale>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -107,6 +108,18 @@ int runProgram(const fs::path& program, const std::vector<std::string>& args, co
         return 128 + WTERMSIG(status);
     }
     return -1;
+}
+
+bool useCommaLocale(const fs::path& folder)
+{
+    const fs::path locales = folder / "locales";
+    fs::create_directories(locales);
+    const std::string build = "localedef -i de_DE -f UTF-8 '" + (locales / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+    if (std::system(build.c_str()) != 0) {
+        return false;
+    }
+    setenv("LOCPATH", locales.c_str(), 1);
+    return std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
 }
 
 fs::path zavikBinary()

@@ -52,6 +52,10 @@ std::vector<std::string> readLines(const std::filesystem::path& path);
 int runProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
                const std::filesystem::path& workDir);
 
+// Switches LC_NUMERIC to a German locale (decimal comma) built below the folder;
+// false when this machine cannot build one.
+bool useCommaLocale(const std::filesystem::path& folder);
+
 // The built program and its folder.
 std::filesystem::path zavikBinary();
 std::filesystem::path testDataDir();
