@@ -1,0 +1,25 @@
+#pragma once
+// Rewriting a file safely. The new content goes to a temporary file in the same
+// folder, is written out, synced and closed with every error checked, and only
+// then renamed over the old file, so a full disk or a crash half way never
+// leaves a cut file behind: the old file stays whole and the temporary one is
+// removed. Every file the program rewrites goes through here.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+// Replaces path with content; false (and why in error, when given) on any failure.
+bool gf_replaceFile(const std::filesystem::path& path, std::string_view content, std::string* error = nullptr);
+
+// The same with the content produced by a writer into a stream (an XML document's
+// save, a list of lines). A writer that leaves the stream failed fails the replace.
+bool gf_replaceFileFrom(const std::filesystem::path& path, const std::function<void(std::ostream&)>& writer,
+                        std::string* error = nullptr);
+
+// Test seam: the file writes that follow fail once this many bytes in total have
+// been written, as on a full disk (errno ENOSPC). Negative switches it off.
+void gf_failFileWritesAfterForTest(std::int64_t bytes);

@@ -1,0 +1,58 @@
+#include "foundation/file_replace.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+class FileReplaceTest : public ztest::WorkDirTest {
+protected:
+    void TearDown() override
+    {
+        gf_failFileWritesAfterForTest(-1);
+        ztest::WorkDirTest::TearDown();
+    }
+    static std::size_t filesIn(const fs::path& folder)
+    {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+    }
+};
+
+TEST_F(FileReplaceTest, ReplacesWholeAndLeavesNoTemporary)
+{
+    fs::create_directory("out");
+    ztest::writeFile("out/a.xml", "old content, longer than the new one\n");
+    std::string error;
+    ASSERT_TRUE(gf_replaceFile("out/a.xml", "new\n", &error)) << error;
+    EXPECT_EQ(ztest::readFile("out/a.xml"), "new\n");
+    ASSERT_TRUE(gf_replaceFileFrom("out/b.txt", [](std::ostream& out) { out << "line 1\nline 2\n"; }));
+    EXPECT_EQ(ztest::readFile("out/b.txt"), "line 1\nline 2\n");
+    ASSERT_TRUE(gf_replaceFile("out/empty.txt", ""));
+    EXPECT_EQ(ztest::readFile("out/empty.txt"), "");
+    EXPECT_EQ(filesIn("out"), 3u);
+}
+
+TEST_F(FileReplaceTest, FailuresKeepTheOldFile)
+{
+    fs::create_directory("out");
+    ztest::writeFile("out/a.xml", "old\n");
+    const std::string big(10000, 'x');
+
+    // A disk that fills half way through the write.
+    gf_failFileWritesAfterForTest(4096);
+    std::string error;
+    EXPECT_FALSE(gf_replaceFile("out/a.xml", big, &error));
+    EXPECT_NE(error.find("write"), std::string::npos) << error;
+    gf_failFileWritesAfterForTest(-1);
+    EXPECT_EQ(ztest::readFile("out/a.xml"), "old\n");
+    EXPECT_EQ(filesIn("out"), 1u);
+
+    // A writer that fails, a folder that does not exist, a folder in the way.
+    EXPECT_FALSE(gf_replaceFileFrom("out/a.xml", [](std::ostream& out) { out.setstate(std::ios::failbit); }));
+    EXPECT_EQ(ztest::readFile("out/a.xml"), "old\n");
+    EXPECT_FALSE(gf_replaceFile("missing/a.xml", "x"));
+    fs::create_directory("out/dir");
+    EXPECT_FALSE(gf_replaceFile("out/dir", "x", &error));
+    EXPECT_NE(error.find("rename"), std::string::npos) << error;
+    EXPECT_EQ(filesIn("out"), 2u);
+}
