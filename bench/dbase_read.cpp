@@ -3,6 +3,7 @@
 // parser (unscrambling, splitting lists, filling the tables).
 
 #include "data_files.h"
+#include "floor_ratio.h"
 #include "liveries/aircraft_dbase.h"
 
 #include <benchmark/benchmark.h>
@@ -119,3 +120,9 @@ void BM_ParseDbaseXmlOnly(benchmark::State& state)
 
 BENCHMARK(BM_ReadDbaseFile)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseDbaseXmlOnly)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The read against pugixml's parse of the same file.
+static const bool lf_goals = zbench::ratioGoal("BM_ReadDbaseFile/20000", "BM_ParseDbaseXmlOnly/20000", 3.0) &&
+                             zbench::ratioGoal("BM_ReadDbaseFile/100000", "BM_ParseDbaseXmlOnly/100000", 3.0);
+
+ZAVIK_BENCHMARK_MAIN()
