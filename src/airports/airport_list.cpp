@@ -4,7 +4,7 @@
 #include "foundation/exceptions.h"
 #include "foundation/log.h"
 #include "foundation/program_paths.h"
-#include "foundation/xml_helpers.h"
+#include "foundation/files/xml_helpers.h"
 
 #include <fmt/format.h>
 #include <pugixml.hpp>

@@ -1,8 +1,8 @@
 #include "foundation/exception_reporter.h"
 
 #include "foundation/exceptions.h"
-#include "shell/exit_request.h"
-#include "shell/status_line.h"
+#include "shell/exit/exit_request.h"
+#include "shell/window/status_line.h"
 
 #include <fmt/format.h>
 #include <new>

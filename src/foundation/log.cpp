@@ -1,10 +1,10 @@
 #include "foundation/log.h"
 
-#include "foundation/clock.h"
+#include "foundation/time/clock.h"
 #include "foundation/error_codes.h"
 #include "foundation/exceptions.h"
 #include "foundation/program_identity.h"
-#include "foundation/utc_time.h"
+#include "foundation/time/utc_time.h"
 #include "foundation/version.h"
 
 #include <fmt/format.h>

@@ -1,7 +1,7 @@
 #include "foundation/version.h"
 
-#include "foundation/number_text.h"
-#include "foundation/regex_matcher.h"
+#include "foundation/text/number_text.h"
+#include "foundation/text/regex_matcher.h"
 
 #include <cmath>
 #include <fmt/format.h>

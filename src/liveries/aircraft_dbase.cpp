@@ -2,13 +2,13 @@
 
 #include "foundation/exceptions.h"
 #include "foundation/log.h"
-#include "foundation/text_helpers.h"
-#include "foundation/xml_helpers.h"
+#include "foundation/text/text_helpers.h"
+#include "foundation/files/xml_helpers.h"
 #include "liveries/aircraft_types.h"
 #include "liveries/code_scrambling.h"
 #include "liveries/liveries_error_codes.h"
 #include "foundation/program_paths.h"
-#include "shell/data_downloads.h"
+#include "shell/startup/data_downloads.h"
 
 #include <fmt/format.h>
 #include <pugixml.hpp>

@@ -1,6 +1,6 @@
 #include "liveries/publisher_lookup.h"
 
-#include "foundation/text_helpers.h"
+#include "foundation/text/text_helpers.h"
 #include "liveries/aircraft_dbase.h"
 
 std::string gf_publisherOf(std::string_view text)

@@ -3,7 +3,7 @@
 #include "foundation/exceptions.h"
 #include "foundation/log.h"
 #include "foundation/program_paths.h"
-#include "foundation/xml_helpers.h"
+#include "foundation/files/xml_helpers.h"
 #include "liveries/aircraft_types.h"
 #include "liveries/liveries_error_codes.h"
 

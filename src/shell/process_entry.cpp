@@ -4,8 +4,8 @@
 #include "foundation/log.h"
 #include "foundation/program_identity.h"
 #include "platform/os/single_instance.h"
-#include "shell/program_end.h"
-#include "shell/window_procedure.h"
+#include "shell/exit/program_end.h"
+#include "shell/window/window_procedure.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 // server holding the demo data base, the program's own release version and a
 // set of MSFS 2024 add-on airport links. The server runs in the test process.
 
-#include "foundation/zip_archive.h"
+#include "foundation/files/zip_archive.h"
 #include "standin_server.h"
 #include "support/test_env.h"
 

@@ -2,7 +2,7 @@
 // a check box changes the setting in parameters.xml exactly once, a screenshot
 // is kept as a test artefact, and the close box ends the program cleanly.
 
-#include "foundation/settings_catalogue.h"
+#include "foundation/settings/settings_catalogue.h"
 #include "start_up_working_folder.h"
 #include "support/test_env.h"
 #include "program_display_test.h"

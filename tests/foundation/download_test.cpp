@@ -1,6 +1,6 @@
-#include "foundation/download.h"
+#include "foundation/files/download.h"
 #include "foundation/program_paths.h"
-#include "foundation/zip_archive.h"
+#include "foundation/files/zip_archive.h"
 #include "standin_server.h"
 #include "support/logged_test.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/file_replace.h"
+#include "foundation/files/file_replace.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "foundation/exceptions.h"
-#include "foundation/folder_helpers.h"
+#include "foundation/files/folder_helpers.h"
 #include "foundation/program_paths.h"
 #include "support/logged_test.h"
 

@@ -1,5 +1,5 @@
-#include "foundation/lateral_range.h"
-#include "foundation/settings_catalogue.h"
+#include "foundation/settings/lateral_range.h"
+#include "foundation/settings/settings_catalogue.h"
 
 #include <gtest/gtest.h>
 

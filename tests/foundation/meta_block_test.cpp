@@ -1,6 +1,6 @@
-#include "foundation/clock.h"
-#include "foundation/meta_block.h"
-#include "foundation/xml_helpers.h"
+#include "foundation/time/clock.h"
+#include "foundation/files/meta_block.h"
+#include "foundation/files/xml_helpers.h"
 #include "support/logged_test.h"
 
 #include <gtest/gtest.h>

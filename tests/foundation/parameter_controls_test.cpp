@@ -1,6 +1,6 @@
-#include "foundation/parameters_load.h"
-#include "foundation/settings_catalogue.h"
-#include "foundation/time_shift.h"
+#include "foundation/settings/parameters_load.h"
+#include "foundation/settings/settings_catalogue.h"
+#include "foundation/time/time_shift.h"
 #include "platform/ui/headless/headless_ui.h"
 #include "settings_fixture.h"
 

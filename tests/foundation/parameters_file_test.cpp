@@ -1,5 +1,5 @@
-#include "foundation/parameters_file.h"
-#include "foundation/settings_catalogue.h"
+#include "foundation/settings/parameters_file.h"
+#include "foundation/settings/settings_catalogue.h"
 #include "settings_fixture.h"
 
 #include <gmock/gmock.h>

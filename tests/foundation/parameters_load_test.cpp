@@ -1,6 +1,6 @@
-#include "foundation/lateral_range.h"
-#include "foundation/parameters_load.h"
-#include "foundation/settings_catalogue.h"
+#include "foundation/settings/lateral_range.h"
+#include "foundation/settings/parameters_load.h"
+#include "foundation/settings/settings_catalogue.h"
 #include "settings_fixture.h"
 
 #include <gmock/gmock.h>

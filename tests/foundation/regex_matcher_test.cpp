@@ -1,5 +1,5 @@
-#include "foundation/regex_matcher.h"
-#include "foundation/text_helpers.h"
+#include "foundation/text/regex_matcher.h"
+#include "foundation/text/text_helpers.h"
 #include "foundation/thread_rng.h"
 
 #include <gtest/gtest.h>

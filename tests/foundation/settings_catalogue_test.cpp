@@ -1,4 +1,4 @@
-#include "foundation/settings_catalogue.h"
+#include "foundation/settings/settings_catalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // A fixture for the settings tests: a fresh home with the settings folder, and
 // Log.txt open in the working folder so the "{}={}" lines can be read back.
 
-#include "foundation/clock.h"
+#include "foundation/time/clock.h"
 #include "foundation/log.h"
 #include "support/logged_test.h"
 #include "support/test_env.h"

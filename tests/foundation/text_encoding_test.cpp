@@ -1,5 +1,5 @@
 #include "foundation/exceptions.h"
-#include "foundation/text_encoding.h"
+#include "foundation/text/text_encoding.h"
 #include "support/logged_test.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "foundation/text_files.h"
+#include "foundation/files/text_files.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>

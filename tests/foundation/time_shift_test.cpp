@@ -1,5 +1,5 @@
-#include "foundation/settings_catalogue.h"
-#include "foundation/time_shift.h"
+#include "foundation/settings/settings_catalogue.h"
+#include "foundation/time/time_shift.h"
 #include "settings_fixture.h"
 
 #include <gmock/gmock.h>

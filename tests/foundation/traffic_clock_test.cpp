@@ -1,5 +1,5 @@
-#include "foundation/clock.h"
-#include "foundation/traffic_clock.h"
+#include "foundation/time/clock.h"
+#include "foundation/time/traffic_clock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/week_slot.h"
+#include "foundation/time/week_slot.h"
 
 #include <gtest/gtest.h>
 

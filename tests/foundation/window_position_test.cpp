@@ -1,5 +1,5 @@
-#include "foundation/settings_catalogue.h"
-#include "foundation/window_position.h"
+#include "foundation/settings/settings_catalogue.h"
+#include "foundation/settings/window_position.h"
 #include "settings_fixture.h"
 
 #include <gmock/gmock.h>

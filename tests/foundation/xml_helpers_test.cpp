@@ -1,4 +1,4 @@
-#include "foundation/xml_helpers.h"
+#include "foundation/files/xml_helpers.h"
 #include "support/logged_test.h"
 
 #include <gtest/gtest.h>

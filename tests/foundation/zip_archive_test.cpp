@@ -1,4 +1,4 @@
-#include "foundation/zip_archive.h"
+#include "foundation/files/zip_archive.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>

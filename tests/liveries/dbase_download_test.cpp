@@ -3,10 +3,10 @@
 #include "dbase_fixture.h"
 #include "foundation/exceptions.h"
 #include "foundation/program_paths.h"
-#include "foundation/settings_catalogue.h"
-#include "foundation/zip_archive.h"
+#include "foundation/settings/settings_catalogue.h"
+#include "foundation/files/zip_archive.h"
 #include "liveries/aircraft_types.h"
-#include "shell/data_downloads.h"
+#include "shell/startup/data_downloads.h"
 #include "standin_server.h"
 
 #include <gtest/gtest.h>

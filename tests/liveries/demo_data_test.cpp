@@ -5,7 +5,7 @@
 #include "airports/airport_names.h"
 #include "dbase_fixture.h"
 #include "foundation/program_paths.h"
-#include "foundation/settings_catalogue.h"
+#include "foundation/settings/settings_catalogue.h"
 #include "liveries/aircraft_dbase.h"
 #include "liveries/aircraft_types.h"
 #include "liveries/regcode_lookup.h"

@@ -1,7 +1,7 @@
-#include "shell/airport_files_url.h"
+#include "shell/startup/airport_files_url.h"
 
 #include "foundation/exceptions.h"
-#include "foundation/settings_catalogue.h"
+#include "foundation/settings/settings_catalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // the local stand-in server serving a folder of the test's own, and
 // DOWNLOAD_BASE_URL pointing at it. Archives are built in the test.
 
-#include "foundation/settings_catalogue.h"
+#include "foundation/settings/settings_catalogue.h"
 #include "foundation/settings_fixture.h"
-#include "foundation/zip_archive.h"
+#include "foundation/files/zip_archive.h"
 #include "standin_server.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // (g_exitReason, g_exitDelaySeconds) and the exit counts as over at once, so a
 // test may ask again. No test leaves a real exit sequence running behind it.
 
-#include "shell/exit_request.h"
+#include "shell/exit/exit_request.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/folder_tree.h"
+#include "shell/startup/folder_tree.h"
 
 #include "support/logged_test.h"
 

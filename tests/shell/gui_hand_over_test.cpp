@@ -1,4 +1,4 @@
-#include "shell/gui_hand_over.h"
+#include "shell/window/gui_hand_over.h"
 #include "support/logged_test.h"
 
 #include <gtest/gtest.h>

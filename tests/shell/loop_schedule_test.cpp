@@ -1,4 +1,4 @@
-#include "shell/loop_schedule.h"
+#include "shell/run/loop_schedule.h"
 
 #include <gtest/gtest.h>
 

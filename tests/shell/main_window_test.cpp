@@ -1,5 +1,5 @@
-#include "foundation/settings_catalogue.h"
-#include "shell/main_window.h"
+#include "foundation/settings/settings_catalogue.h"
+#include "shell/window/main_window.h"
 #include "shell/window_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "shell/my_simaddon_links.h"
+#include "shell/startup/my_simaddon_links.h"
 
 #include "download_server_fixture.h"
 #include "foundation/program_paths.h"

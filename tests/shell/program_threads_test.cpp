@@ -1,8 +1,8 @@
-#include "shell/exit_request.h"
-#include "shell/program_end.h"
-#include "shell/program_threads.h"
-#include "simlink/sim_connect_thread.h"
-#include "traffic/rt_client.h"
+#include "shell/exit/exit_request.h"
+#include "shell/exit/program_end.h"
+#include "shell/exit/program_threads.h"
+#include "simlink/connection/sim_connect_thread.h"
+#include "traffic/realtraffic/rt_client.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/program_update.h"
+#include "shell/startup/program_update.h"
 
 #include "download_server_fixture.h"
 #include "foundation/exceptions.h"

@@ -1,10 +1,10 @@
-#include "shell/settings_migration.h"
+#include "shell/startup/settings_migration.h"
 
-#include "foundation/parameters_load.h"
+#include "foundation/settings/parameters_load.h"
 #include "foundation/program_paths.h"
-#include "foundation/settings_catalogue.h"
+#include "foundation/settings/settings_catalogue.h"
 #include "foundation/settings_fixture.h"
-#include "traffic/rt_license.h"
+#include "traffic/realtraffic/rt_license.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -9,13 +9,13 @@
 #include "download_server_fixture.h"
 #include "foundation/program_paths.h"
 #include "platform/ui/headless/headless_ui.h"
-#include "shell/exit_request.h"
-#include "shell/main_window.h"
-#include "shell/program_threads.h"
-#include "shell/run_phase.h"
-#include "shell/status_line.h"
-#include "shell/start_up_thread.h"
-#include "shell/window_procedure.h"
+#include "shell/exit/exit_request.h"
+#include "shell/window/main_window.h"
+#include "shell/exit/program_threads.h"
+#include "shell/run/run_phase.h"
+#include "shell/window/status_line.h"
+#include "shell/startup/start_up_thread.h"
+#include "shell/window/window_procedure.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "shell/start_up_thread.h"
+#include "shell/startup/start_up_thread.h"
 
-#include "foundation/clock.h"
-#include "foundation/settings_catalogue.h"
-#include "foundation/time_shift.h"
+#include "foundation/time/clock.h"
+#include "foundation/settings/settings_catalogue.h"
+#include "foundation/time/time_shift.h"
 #include "foundation/worker_throttle.h"
 #include "liveries/aircraft_dbase.h"
-#include "shell/status_line.h"
-#include "shell/window_requests.h"
-#include "simlink/user_type_lookup.h"
+#include "shell/window/status_line.h"
+#include "shell/window/window_requests.h"
+#include "simlink/user/user_type_lookup.h"
 #include "start_up_fixture.h"
 
 #include <gmock/gmock.h>

@@ -1,5 +1,5 @@
-#include "shell/main_window.h"
-#include "shell/status_line.h"
+#include "shell/window/main_window.h"
+#include "shell/window/status_line.h"
 #include "support/logged_test.h"
 #include "shell/window_fixture.h"
 

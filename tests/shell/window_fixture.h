@@ -6,11 +6,11 @@
 // exit thread does, with the final close (WM_APP+2) posted; the exit counts as
 // running until the test ends.
 
-#include "foundation/parameter.h"
+#include "foundation/settings/parameter.h"
 #include "platform/ui/headless/headless_ui.h"
-#include "shell/exit_request.h"
-#include "shell/main_window.h"
-#include "shell/window_procedure.h"
+#include "shell/exit/exit_request.h"
+#include "shell/window/main_window.h"
+#include "shell/window/window_procedure.h"
 
 #include "foundation/settings_fixture.h"
 

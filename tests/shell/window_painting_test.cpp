@@ -1,9 +1,9 @@
-#include "foundation/settings_catalogue.h"
-#include "shell/main_window.h"
-#include "shell/status_line.h"
-#include "shell/window_display.h"
+#include "foundation/settings/settings_catalogue.h"
+#include "shell/window/main_window.h"
+#include "shell/window/status_line.h"
+#include "shell/window/window_display.h"
 #include "shell/window_fixture.h"
-#include "shell/window_requests.h"
+#include "shell/window/window_requests.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "foundation/settings_catalogue.h"
-#include "shell/exit_request.h"
-#include "shell/main_window.h"
-#include "shell/status_line.h"
+#include "foundation/settings/settings_catalogue.h"
+#include "shell/exit/exit_request.h"
+#include "shell/window/main_window.h"
+#include "shell/window/status_line.h"
 #include "shell/window_fixture.h"
-#include "shell/window_procedure.h"
+#include "shell/window/window_procedure.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 #include "simlink_fixture.h"
 
-#include "foundation/settings_catalogue.h"
-#include "simlink/packages_folder.h"
-#include "simlink/path_text.h"
+#include "foundation/settings/settings_catalogue.h"
+#include "simlink/install/packages_folder.h"
+#include "simlink/install/path_text.h"
 
 #include <filesystem>
 

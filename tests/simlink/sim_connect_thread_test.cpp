@@ -3,9 +3,9 @@
 
 #include "simlink_fixture.h"
 
-#include "foundation/clock.h"
+#include "foundation/time/clock.h"
 #include "foundation/exceptions.h"
-#include "foundation/settings_catalogue.h"
+#include "foundation/settings/settings_catalogue.h"
 
 #include <chrono>
 #include <stdexcept>

@@ -4,8 +4,8 @@
 #include "simlink_fixture.h"
 
 #include "foundation/exceptions.h"
-#include "foundation/settings_catalogue.h"
-#include "simlink/user_aircraft.h"
+#include "foundation/settings/settings_catalogue.h"
+#include "simlink/user/user_aircraft.h"
 
 using namespace simlink_test;
 

@@ -4,8 +4,8 @@
 
 #include "simlink_fixture.h"
 
-#include "foundation/clock.h"
-#include "simlink/sim_ids.h"
+#include "foundation/time/clock.h"
+#include "simlink/connection/sim_ids.h"
 
 #include <condition_variable>
 #include <functional>

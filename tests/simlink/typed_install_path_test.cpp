@@ -3,9 +3,9 @@
 
 #include "simlink_fixture.h"
 
-#include "foundation/settings_catalogue.h"
-#include "simlink/path_text.h"
-#include "simlink/typed_install_path.h"
+#include "foundation/settings/settings_catalogue.h"
+#include "simlink/install/path_text.h"
+#include "simlink/install/typed_install_path.h"
 
 #include <pugixml.hpp>
 

@@ -4,10 +4,10 @@
 #include "simlink_fixture.h"
 
 #include "foundation/exceptions.h"
-#include "simlink/sim_ids.h"
-#include "simlink/user_aircraft.h"
-#include "simlink/user_replies.h"
-#include "simlink/user_type_lookup.h"
+#include "simlink/connection/sim_ids.h"
+#include "simlink/user/user_aircraft.h"
+#include "simlink/user/user_replies.h"
+#include "simlink/user/user_type_lookup.h"
 
 #include <map>
 #include <stdexcept>

@@ -1,9 +1,9 @@
 #include "foundation/log.h"
 #include "support/logged_test.h"
-#include "traffic/qnh.h"
-#include "traffic/qnh_step.h"
-#include "traffic/rt_client.h"
-#include "shell/main_window.h"
+#include "traffic/weather/qnh.h"
+#include "traffic/weather/qnh_step.h"
+#include "traffic/realtraffic/rt_client.h"
+#include "shell/window/main_window.h"
 #include "traffic/top_repaints.h"
 
 #include <gtest/gtest.h>

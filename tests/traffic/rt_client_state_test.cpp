@@ -1,10 +1,10 @@
-#include "foundation/time_shift.h"
-#include "foundation/traffic_clock.h"
-#include "traffic/rt_client.h"
-#include "traffic/rt_collected_ids.h"
-#include "shell/main_window.h"
+#include "foundation/time/time_shift.h"
+#include "foundation/time/traffic_clock.h"
+#include "traffic/realtraffic/rt_client.h"
+#include "traffic/realtraffic/rt_collected_ids.h"
+#include "shell/window/main_window.h"
 #include "traffic/top_repaints.h"
-#include "traffic/rt_lights.h"
+#include "traffic/realtraffic/rt_lights.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 
 #include "foundation/exception_reporter.h"
 #include "rt_standin_fixture.h"
-#include "traffic/reader_user_position.h"
-#include "traffic/weather_reader.h"
+#include "traffic/realtraffic/reader_user_position.h"
+#include "traffic/weather/weather_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "foundation/exceptions.h"
 #include "foundation/log.h"
 #include "support/logged_test.h"
-#include "traffic/rt_license.h"
+#include "traffic/realtraffic/rt_license.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "foundation/clock.h"
+#include "foundation/time/clock.h"
 #include "foundation/exceptions.h"
 #include "rt_standin_fixture.h"
-#include "traffic/rt_client.h"
-#include "traffic/rt_session.h"
+#include "traffic/realtraffic/rt_client.h"
+#include "traffic/realtraffic/rt_session.h"
 
 #include <gtest/gtest.h>
 

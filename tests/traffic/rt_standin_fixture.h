@@ -4,17 +4,17 @@
 // address points at it, time-outs and waits are short, the log is open and
 // both clients start fresh.
 
-#include "foundation/clock.h"
+#include "foundation/time/clock.h"
 #include "foundation/log.h"
-#include "foundation/settings_catalogue.h"
+#include "foundation/settings/settings_catalogue.h"
 #include "rt_endpoints.h"
 #include "standin_server.h"
 #include "support/logged_test.h"
-#include "traffic/rt_client.h"
-#include "shell/main_window.h"
-#include "traffic/rt_license.h"
-#include "traffic/rt_request.h"
-#include "traffic/rt_session.h"
+#include "traffic/realtraffic/rt_client.h"
+#include "shell/window/main_window.h"
+#include "traffic/realtraffic/rt_license.h"
+#include "traffic/realtraffic/rt_request.h"
+#include "traffic/realtraffic/rt_session.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "rt_standin_fixture.h"
-#include "shell/exit_request.h"
-#include "traffic/qnh.h"
-#include "traffic/reader_stopped.h"
-#include "traffic/reader_user_position.h"
-#include "traffic/weather_reader.h"
+#include "shell/exit/exit_request.h"
+#include "traffic/weather/qnh.h"
+#include "traffic/realtraffic/reader_stopped.h"
+#include "traffic/realtraffic/reader_user_position.h"
+#include "traffic/weather/weather_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "data_files.h"
 
-#include "foundation/zip_archive.h"
+#include "foundation/files/zip_archive.h"
 #include "liveries/code_scrambling.h"
 
 #include <fmt/format.h>

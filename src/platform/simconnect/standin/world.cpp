@@ -1,6 +1,6 @@
 #include "platform/simconnect/standin/world.h"
 
-#include "foundation/clock.h"
+#include "foundation/time/clock.h"
 #include "platform/simconnect/standin/earth.h"
 
 #include <algorithm>

@@ -1,0 +1,145 @@
+#include "foundation/text/text_helpers.h"
+
+#include "foundation/text/regex_matcher.h"
+
+namespace {
+
+constexpr std::string_view lf_blankSet = " \t\n\r";
+constexpr std::size_t lf_commaReserve = 24;
+constexpr std::size_t lf_semicolonReserve = 16;
+
+template <typename Container>
+void lf_split(std::string_view text, char separator, Container& items)
+{
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(separator, start);
+        if (end == std::string_view::npos) {
+            if (start < text.size()) {
+                items.push_back(gf_trim(text.substr(start)));
+            }
+            return;
+        }
+        items.push_back(gf_trim(text.substr(start, end - start)));
+        start = end + 1;
+    }
+}
+
+char lf_upper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+}  // namespace
+
+std::string gf_trim(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(lf_blankSet);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const std::size_t last = text.find_last_not_of(lf_blankSet);
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::vector<std::string> gf_splitComma(std::string_view text)
+{
+    std::vector<std::string> items;
+    items.reserve(lf_commaReserve);
+    lf_split(text, ',', items);
+    return items;
+}
+
+std::vector<std::string> gf_splitCommaNoReserve(std::string_view text)
+{
+    std::vector<std::string> items;
+    lf_split(text, ',', items);
+    return items;
+}
+
+std::list<std::string> gf_splitCommaToList(std::string_view text)
+{
+    std::list<std::string> items;
+    lf_split(text, ',', items);
+    return items;
+}
+
+std::vector<std::string> gf_splitSemicolon(std::string_view text)
+{
+    std::vector<std::string> items;
+    items.reserve(lf_semicolonReserve);
+    lf_split(text, ';', items);
+    return items;
+}
+
+void gf_trimCommaList(std::string& text)
+{
+    if (text.find_first_of(lf_blankSet) == std::string::npos) {
+        return;
+    }
+    std::string joined;
+    bool first = true;
+    for (const auto& item : gf_splitComma(text)) {
+        if (!first) {
+            joined += ',';
+        }
+        joined += item;
+        first = false;
+    }
+    text = std::move(joined);
+}
+
+std::string gf_splitColon(std::string_view text, std::string& out)
+{
+    // out is always written, so a reused out never keeps an earlier value.
+    out.clear();
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) {
+        return std::string(text);
+    }
+    const std::string_view rest = text.substr(colon + 1);
+    if (rest.find(':') == std::string_view::npos) {
+        out = std::string(rest);
+    }
+    return std::string(text.substr(0, colon));
+}
+
+std::string gf_unquote(std::string_view text)
+{
+    const std::size_t open = text.find('"');
+    if (open == std::string_view::npos) {
+        return std::string(text);
+    }
+    const std::size_t close = text.find('"', open + 1);
+    if (close == std::string_view::npos) {
+        return {};
+    }
+    return std::string(text.substr(open + 1, close - open - 1));
+}
+
+bool gf_equalsUpper(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != lf_upper(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool gf_matchesWildcard(std::string_view s, std::string_view t)
+{
+    return t.size() == s.size() + 1 && t.back() == '*' && t.substr(0, s.size()) == s;
+}
+
+bool gf_containsIcase(std::string_view text, std::string_view pattern)
+{
+    std::string expression = ".*";
+    expression += pattern;
+    expression += ".*";
+    const auto matcher = RegexMatcher::compile(expression, true);
+    return matcher && matcher->matchesWhole(text);
+}

@@ -1,0 +1,76 @@
+#include "shell/exit/restart_reset.h"
+
+#include "foundation/settings/lateral_range.h"
+#include "foundation/settings/settings_catalogue.h"
+#include "shell/exit/exit_request.h"
+#include "shell/window/gui_hand_over.h"
+#include "shell/run/main_loop.h"
+#include "shell/window/main_window.h"
+#include "shell/window/status_line.h"
+#include "shell/window/window_requests.h"
+#include "simlink/connection/sim_connection.h"
+#include "simlink/connection/sim_link_reset.h"
+#include "simlink/user/user_aircraft.h"
+#include "traffic/realtraffic/reader_stopped.h"
+#include "traffic/realtraffic/rt_client.h"
+#include "shell/window/main_window.h"
+
+namespace {
+
+// The window's RealTraffic fields live in the RealTraffic side's display record.
+void lf_resetRtDisplay()
+{
+    g_window.rtAuthenticated = false;
+    g_window.weatherLight = g_lightStopped;
+    g_window.trafficLight = g_lightStopped;
+    g_window.qnhShown = 0;
+    g_window.setText(&MainWindow::rtLicenseText, {});
+}
+
+}  // namespace
+
+void gf_restartReset(ExitReason reason)
+{
+    gf_clearError();
+
+    gf_resetRtTraffic();
+    gf_resetRtWeather();
+
+    if (reason != ExitReason::restartIpp) {
+        g_parScanLiveries.value = false;
+        g_parScanLiveries.save();
+        g_parScanAirports.value = false;
+        g_parScanAirports.save();
+    }
+
+    g_secondTick = false;
+    g_rtReaderFailed = false;
+    g_flightPaused = false;
+    g_rtProfessional = false;
+    g_reloadRequested = false;
+    g_loopSeconds = 0;
+    g_reloadHalfDone = false;
+    g_blockCallsignRequest = false;
+    g_showObjectIdRequest = false;
+    // Work handed over in the last seconds of the old run was meant for its lists.
+    gf_dropHandedOverWork();
+
+    gf_setLateralRange(g_parLateralRange.value);
+
+    // The snapshot, the user data and the half wing span go with the rest of the link.
+    g_flightRunning = false;
+    gf_resetSimLink();
+
+    // Hook (live traffic): gf_resetTrafficState.
+
+    g_window.resetForRestart();
+    lf_resetRtDisplay();
+    gf_repaintArea(WindowArea::Top);
+
+    // Hook (liveries): when g_liveryResetPending is set, gf_resetLiveryIndex and
+    // clear the flag; until the index exists the request is kept.
+
+    g_exitReason = ExitReason::notYetSet;
+    g_stopRequested = false;
+    g_exiting = false;
+}

@@ -1,0 +1,262 @@
+#include "shell/run/main_loop.h"
+
+#include "foundation/time/clock.h"
+#include "foundation/exception_reporter.h"
+#include "foundation/log.h"
+#include "foundation/settings/settings_catalogue.h"
+#include "foundation/time/time_shift.h"
+#include "foundation/time/traffic_clock.h"
+#include "foundation/time/utc_time.h"
+#include "foundation/time/week_slot.h"
+#include "platform/os/timer_resolution.h"
+#include "shell/exit/exit_request.h"
+#include "shell/window/gui_hand_over.h"
+#include "shell/run/loop_schedule.h"
+#include "shell/window/main_window.h"
+#include "shell/run/shell_sleep.h"
+#include "shell/window/status_line.h"
+#include "shell/window/window_controls.h"
+#include "shell/window/window_requests.h"
+#include "simlink/connection/sim_connection.h"
+#include "simlink/connection/sim_queues.h"
+#include "simlink/user/user_aircraft.h"
+#include "traffic/realtraffic/reader_stopped.h"
+#include "traffic/realtraffic/reader_user_position.h"
+#include "traffic/realtraffic/rt_client.h"
+#include "traffic/realtraffic/rt_lights.h"
+#include "traffic/realtraffic/traffic_buffer_mutex.h"
+
+#include <fmt/format.h>
+
+#include <mutex>
+
+std::atomic<bool> g_flightPaused{false};
+std::atomic<bool> g_reloadHalfDone{false};
+
+namespace {
+
+constexpr int timerResolutionMs = 1;
+
+// Main-loop thread only.
+std::int32_t g_pausedCycles = g_pausedRefreshCycles;
+
+void lf_storeWeekSlot()
+{
+    g_weekSlotNow = gf_currentWeekSlot().packed();
+}
+
+void lf_flightNotRunning()
+{
+    if (!g_flightPaused) {
+        // Hook (live traffic): gf_setMainLoopRunning(false) under the traffic-buffer lock.
+        g_flightPaused = true;
+        g_pausedCycles = g_pausedRefreshCycles;
+        {
+            const std::lock_guard lock(g_simConnectMutex);
+            for (auto& batch : g_positionBatches) {
+                batch.clear();
+            }
+        }
+        gf_logLine(fmt::format("{} Flight not running", gf_utcClock()));
+        gf_flushLog();
+    }
+    // Hook (live traffic): gf_drainSimMessages with the main loop's message
+    // handler, then gf_takeDelayedTraffic, every cycle.
+    if (--g_pausedCycles == 0) {
+        // Hook (airports and parking): gf_handleRereadRequest.
+        // Hook (live traffic): gf_updateTrafficBox.
+        g_pausedCycles = g_pausedRefreshCycles;
+        // Hook (live traffic): lf_updateCounters (the counted aircraft, gf_showAircraftCounts).
+        lf_storeWeekSlot();
+    }
+}
+
+// A jump of the simulator's clock re-aligns the traffic with the simulator's time.
+void lf_followSimTime()
+{
+    if (!g_rtProfessional || !g_parSimTime.value) {
+        return;
+    }
+    const std::int64_t sim = g_simTimeUnix.load();
+    const std::int64_t seen = g_simTimeLastSeen.load();
+    if (sim - seen >= g_simTimeJumpSeconds || seen - sim >= g_simTimeJumpSeconds) {
+        gf_setTimeShift(gf_simTimeShiftMinutes(gf_nowUnixSeconds(), sim), false);
+    }
+    g_simTimeLastSeen = sim;
+}
+
+void lf_everySecond()
+{
+    if (g_flightPaused) {
+        g_flightPaused = false;
+        gf_logLine(fmt::format("{} Flight resumed", gf_utcClock()));
+        // Hook (live traffic): gf_setMainLoopRunning(true).
+    }
+    gf_ageStatus();
+    // Hook (live traffic): lf_updateCounters.
+    lf_storeWeekSlot();
+    lf_followSimTime();
+    ++g_loopSeconds;
+    // Hook (live traffic): the coupled check, one entry of g_coupledCheckIds a second.
+    // Hook (live traffic): g_showObjectIdRequest served by gf_showObjectIdOfCallsign.
+    // Hook (live traffic): g_flushStaticRequest served by gf_removeAllStatics
+    // (then INITIAL_LOAD_ONLY on for this run).
+    // Hook (live traffic): collision avoidance with the user's aircraft
+    // (COLLISION_USER_GND, COLLISION_USER_AIR) and with parked aircraft
+    // (COLLISION_LIVE_PARKED_GND).
+    // Hook (live traffic): g_blockCallsignRequest served by removing the first
+    // live aircraft in the simulator with the BLOCK_CALLSIGN callsign.
+}
+
+// The two 15-second steps of a static-parking reload.
+void lf_reloadStep()
+{
+    if (!g_reloadRequested) {
+        return;
+    }
+    if (!g_reloadHalfDone) {
+        g_reloadHalfDone = true;
+        gf_lockParkingControls();
+        g_rtTrafficClient.collectIds = true;
+        return;
+    }
+    g_reloadHalfDone = false;
+    [[maybe_unused]] const bool parkTrafficOnlySwitched = g_parkTrafficOnlySwitched.load();
+    gf_clearError();
+    // Hook (airports and parking): when a park airport with stands is set,
+    // gf_parkingAdjustments(parkTrafficOnlySwitched), then
+    // g_parkTrafficOnlySwitched := false.
+    g_reloadRequested = false;
+}
+
+void lf_every15Seconds()
+{
+    gf_updateRtLights();
+    gf_copyUserPositionForReaders();
+    // Hook (live traffic): gf_updateTrafficBox.
+    // Hook (airports and parking): gf_removeReservedStandOccupant when g_reservedStand is set.
+    // Hook (airports and parking): gf_handleRereadRequest.
+    lf_reloadStep();
+}
+
+void lf_every30Seconds()
+{
+    // Hook (live traffic): when g_matchingDepthChanged is set, empty g_noMatchKeys and clear the flag.
+    if (g_parAutoRange.value) {
+        // Hook (live traffic): gf_autoRange.
+    }
+    if (g_rtReaderFailed) {
+        gf_showError("1001: RT error");
+        gf_requestExit(ExitReason::systemError, 0);
+    }
+    gf_flushLog();
+}
+
+void lf_every60Seconds(std::int32_t n)
+{
+    g_window.minutesToRenewal = gf_minutesToRenewal(n);
+    gf_repaintArea(WindowArea::Middle);
+}
+
+void lf_every20Minutes()
+{
+    // Hook (liveries): gf_logNoMatch.
+    if (g_apfLoaded && (!g_parInitialLoadOnly.value || g_parRtParktrafficOnly.value) && !g_reloadRequested) {
+        g_reloadRequested = true;
+    }
+}
+
+void lf_every24Hours()
+{
+    g_loopSeconds = 0;
+    // Hook (liveries): gf_logLiveryMatchingSummary.
+    // Hook (live traffic): empty g_liveryTitleCache.
+}
+
+void lf_runTask(LoopTask task, std::int32_t n)
+{
+    switch (task) {
+    case LoopTask::every15Seconds: lf_every15Seconds(); break;
+    case LoopTask::every30Seconds: lf_every30Seconds(); break;
+    case LoopTask::every60Seconds: lf_every60Seconds(n); break;
+    case LoopTask::every20Minutes: lf_every20Minutes(); break;
+    case LoopTask::every24Hours: lf_every24Hours(); break;
+    case LoopTask::parkAirport16:
+        if (!g_reloadHalfDone) {
+            // Hook (airports and parking): gf_parkAirportTick(false).
+        }
+        break;
+    case LoopTask::staticTwins61:
+        // Hook (airports and parking): when static aircraft exist, gf_removeStaticTwinOfLive
+        // for every live aircraft in list order.
+        break;
+    case LoopTask::callsignObjectIds62:
+        if (g_parCallsignObjectids.value && g_parMsfs2020.value) {
+            // Hook (live traffic): gf_writeCallsignObjectIds.
+        }
+        break;
+    }
+}
+
+void lf_mainRound()
+{
+    if (!g_flightRunning) {
+        lf_flightNotRunning();
+        return;
+    }
+    // Hook (live traffic): gf_trafficTick.
+    bool tick = true;
+    if (!g_secondTick.compare_exchange_strong(tick, false)) {
+        return;
+    }
+    lf_everySecond();
+    const std::int32_t n = g_loopSeconds.load();
+    for (const LoopTask task : gf_loopTasksAt(n)) {
+        lf_runTask(task, n);
+    }
+}
+
+}  // namespace
+
+std::int32_t gf_simTimeShiftMinutes(std::int64_t nowUnix, std::int64_t simUnix)
+{
+    const std::int64_t minutes = (nowUnix - simUnix) / 60;
+    if (minutes <= 0) {
+        return 0;
+    }
+    return minutes > g_timeShiftLimitMinutes ? g_timeShiftLimitMinutes : static_cast<std::int32_t>(minutes);
+}
+
+std::int32_t gf_minutesToRenewal(std::int32_t n)
+{
+    return g_renewalMinutes - ((n / 60) % g_renewalMinutes);
+}
+
+void mainLoop()
+{
+    try {
+        gf_updateRtLights();
+        gf_flushLog();
+        g_loopSeconds = 0;
+        SteadyTime deadline = gf_steadyNow() + g_mainLoopCycle;
+        lf_storeWeekSlot();
+        // Hook (live traffic): gf_setMainLoopRunning(true) under the traffic-buffer lock.
+        g_parCallsign2Objectid.setEnabled(true);
+        const os::TimerResolution resolution(timerResolutionMs);
+        for (;;) {
+            gf_runHandedOverWork();
+            lf_mainRound();
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - gf_steadyNow());
+            if (left.count() >= 1) {
+                gf_sleepUntil(deadline);
+            }
+            // A tick re-bases the deadline, so a long stall never turns into a burst of cycles.
+            deadline = g_secondTick.load() ? gf_steadyNow() + g_mainLoopCycle : deadline + g_mainLoopCycle;
+            if (gf_exitOrStopPending()) {
+                return;
+            }
+        }
+    } catch (...) {
+        gf_handleException("mainLoop");
+    }
+}

@@ -1,8 +1,0 @@
-#include "simlink/sim_connection.h"
-
-std::atomic<simconnect::Handle> g_simConnect{simconnect::Handle{}};
-std::atomic<bool> g_flightRunning{false};
-std::atomic<float> g_simFrameRate{0.0f};
-std::int32_t g_simFrameCounter = 0;
-std::vector<std::uint32_t> g_newSimObjects;
-std::atomic<std::uint32_t> g_userObjectId{g_initialUserObjectId};

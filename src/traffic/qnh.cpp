@@ -1,3 +1,0 @@
-#include "traffic/qnh.h"
-
-std::atomic<std::int32_t> g_qnh{1013};

@@ -1,0 +1,158 @@
+#include "traffic/realtraffic/rt_session.h"
+
+#include "foundation/time/clock.h"
+#include "foundation/error_codes.h"
+#include "foundation/exceptions.h"
+#include "foundation/log.h"
+#include "foundation/program_identity.h"
+#include "foundation/time/utc_time.h"
+#include "foundation/version.h"
+#include "shell/window/status_line.h"
+#include "traffic/realtraffic/rt_client.h"
+#include "shell/window/main_window.h"
+#include "traffic/realtraffic/rt_license.h"
+#include "traffic/realtraffic/rt_reply.h"
+#include "traffic/realtraffic/rt_request.h"
+
+#include <fmt/format.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+std::atomic<std::int32_t> g_refusalWaitMs{g_rtRefusalWaitMsDefault};
+
+constexpr std::int64_t secondsPerDay = 86400;
+constexpr std::int64_t expiryWarningDays = 2;
+constexpr std::int32_t professionalType = 2;
+
+// The login's status: an integer "status", or the text "200"; anything else
+// reads as "no status".
+std::int32_t lf_loginStatus(const nlohmann::json& reply)
+{
+    const nlohmann::json* s = gf_replyMember(reply, "status");
+    if (s != nullptr && s->is_string() && s->get<std::string>() == "200") {
+        return g_rtStatusOk;
+    }
+    return gf_replyStatus(reply);
+}
+
+// The reply of an accepted login: waits, server, licence type, session id, expiry.
+void lf_takeSession(const nlohmann::json& reply)
+{
+    RtWeatherClient& c = g_rtWeatherClient;
+    c.rrl = gf_replyInt(reply, "rrl", g_rtDefaultWaitMs);
+    c.wrrl = gf_replyInt(reply, "wrrl", g_rtDefaultWaitMs);
+    gf_logLine(fmt::format("Authenticated at RT server \"{}\"", gf_replyString(reply, "server", "?")));
+    g_rtProfessional = gf_replyInt(reply, "type", 1) == professionalType;
+    c.setGuid(gf_replyString(reply, "GUID", "empty GUID?"));
+    const std::int64_t expiry = gf_replyInt64(reply, "expiry", 0);
+    g_window.rtAuthenticated = true;
+    gf_repaintArea(WindowArea::Top);
+    // 64-bit seconds: the difference must not wrap in 2038.
+    const std::int64_t days = (expiry - gf_nowUnixSeconds()) / secondsPerDay;
+    const char* plural = days < 0 || days == 1 ? "" : "s";
+    g_window.setText(&MainWindow::rtLicenseText, 
+        fmt::format("RT {} license, {} day{} left", g_rtProfessional ? "professional" : "standard", days, plural));
+    gf_repaintArea(WindowArea::Top);
+    if (days <= expiryWarningDays) {
+        gf_showStatus("Warning: Your RT license will expire soon", true);
+    }
+}
+
+// POST /v4/auth. True when a session was opened; a refusal stores the
+// service's status (a transport failure leaves it unchanged).
+bool lf_rtAuthenticate(std::int32_t& status)
+{
+    RtWeatherClient& c = g_rtWeatherClient;
+    bool result = false;
+    try {
+        const std::string body = fmt::format("license={}&software={}_{}", gf_rtFormValue(g_rtLicense), g_programName,
+                                             g_programVersion.toString());
+        const RtTransferResult r = gf_rtPost("/v4/auth", body, c.shortReply);
+        if (r.outcome == RtTransfer::failed) {
+            gf_logLine(fmt::format("{} Authentication code: {}", gf_utcTimeString(gf_nowUnixSeconds()), r.errorText));
+        } else if (r.outcome == RtTransfer::done) {
+            const nlohmann::json reply = nlohmann::json::parse(c.shortReply);
+            const std::int32_t s = lf_loginStatus(reply);
+            if (s != g_rtStatusOk) {
+                status = s;
+            } else {
+                lf_takeSession(reply);
+                result = true;
+            }
+        }
+    } catch (const zvk::UserErrorException&) {
+        throw;  // no service address set: the user must see it
+    } catch (const std::exception& e) {
+        gf_logWarning(fmt::format("authentication exception: {}", e.what()));
+        result = !c.guidCopy().empty();
+    }
+    gf_rtWait(c.wrrl.load());
+    return result;
+}
+
+[[noreturn]] void lf_refuse(std::int32_t status, const char* text)
+{
+    gf_showStatus(text, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(g_refusalWaitMs.load()));
+    throw zvk::UserErrorException(status, text);
+}
+
+}  // namespace
+
+void gf_setRtRefusalWaitMs(std::int32_t ms)
+{
+    g_refusalWaitMs = ms;
+}
+
+void gf_rtLogin()
+{
+    std::int32_t status = 0;
+    if (!lf_rtAuthenticate(status)) {
+        switch (status) {
+        case errc::rtLicenseExpired: lf_refuse(status, errc::rtLicenseExpiredText);
+        case errc::rtLicenseUnknown: lf_refuse(status, errc::rtLicenseUnknownText);
+        case errc::rtTooManySessions: lf_refuse(status, errc::rtTooManySessionsText);
+        case errc::rtNoDatabase: throw zvk::SysErrorException(errc::rtNoDatabase, errc::rtNoDatabaseText);
+        case 0:
+        case errc::rtParameterFault: break;
+        default:
+            // Not a session: the readers find no session id and report it.
+            gf_showStatus(fmt::format("RealTraffic login failed, status: {}", status), true);
+            break;
+        }
+    }
+    g_rtTrafficClient.setGuid(g_rtWeatherClient.guidCopy());
+}
+
+void gf_rtLogout()
+{
+    RtTrafficClient& c = g_rtTrafficClient;
+    try {
+        const std::string body = fmt::format("GUID={}", gf_rtFormValue(c.guidCopy()));
+        const RtTransferResult r = gf_rtPost("/v4/deauth", body, c.shortReply);
+        if (r.outcome == RtTransfer::failed) {
+            gf_logLine(fmt::format("{} Deauthentication code: {}", gf_utcTimeString(gf_nowUnixSeconds()), r.errorText));
+            return;
+        }
+        if (r.outcome != RtTransfer::done) {
+            return;
+        }
+        const nlohmann::json reply = nlohmann::json::parse(c.shortReply);
+        const std::int32_t status = gf_replyStatus(reply);
+        if (status != g_rtStatusOk) {
+            gf_logWarning(fmt::format("Deauthentication failed, status: {}", status));
+            return;
+        }
+        g_window.rtAuthenticated = false;
+        gf_repaintArea(WindowArea::Top);
+        c.setGuid({});
+        gf_logLine(fmt::format("{} RT server \"{}\"", gf_replyString(reply, "message", ""),
+                               gf_replyString(reply, "server", "")));
+    } catch (const std::exception& e) {
+        gf_logWarning(fmt::format("deauthentication exception: {} ", e.what()));
+    }
+}

@@ -1,0 +1,3 @@
+#include "traffic/realtraffic/traffic_buffer_mutex.h"
+
+std::mutex g_trafficBufferMutex;

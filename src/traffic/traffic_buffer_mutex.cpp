@@ -1,3 +1,0 @@
-#include "traffic/traffic_buffer_mutex.h"
-
-std::mutex g_trafficBufferMutex;

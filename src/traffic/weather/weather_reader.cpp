@@ -1,0 +1,214 @@
+#include "traffic/weather/weather_reader.h"
+
+#include "foundation/time/clock.h"
+#include "foundation/exception_reporter.h"
+#include "foundation/log.h"
+#include "foundation/program_identity.h"
+#include "foundation/time/utc_time.h"
+#include "traffic/weather/qnh_step.h"
+#include "traffic/realtraffic/reader_stopped.h"
+#include "traffic/realtraffic/reader_user_position.h"
+#include "traffic/realtraffic/rt_client.h"
+#include "shell/window/main_window.h"
+#include "traffic/realtraffic/rt_reply.h"
+#include "traffic/realtraffic/rt_request.h"
+
+#include <fmt/format.h>
+
+namespace {
+
+constexpr const char* readerName = "Weather Reader";
+constexpr std::int32_t statusParameterFault = 400;
+constexpr std::int32_t statusReauthenticate = 401;
+constexpr std::int32_t statusNoDataForLicense = 403;
+constexpr std::int32_t statusRateViolation = 406;
+constexpr std::int32_t statusServerError = 500;
+constexpr double maxAltitudeFt = 1e9;  // keeps a wild altitude inside the integer
+
+std::string lf_utcNow()
+{
+    return gf_utcTimeString(gf_nowUnixSeconds());
+}
+
+// Whole feet, truncated; 0 when not above 0.
+std::int64_t lf_altitudeField(double altitudeFt)
+{
+    return altitudeFt > 0 ? static_cast<std::int64_t>(std::min(altitudeFt, maxAltitudeFt)) : 0;
+}
+
+// The nearest-station request; true when a station was found.
+bool lf_nearestMetar(std::int32_t& status)
+{
+    RtWeatherClient& c = g_rtWeatherClient;
+    const std::string guid = c.guidCopy();
+    if (guid.empty()) {
+        return false;
+    }
+    bool found = false;
+    try {
+        const ReaderUserPosition pos = gf_readerUserPosition();
+        const std::string body = fmt::format("GUID={}&toffset={}&lat={:.4F}&lon={:.4F}", gf_rtFormValue(guid),
+                                             gf_rtTimeOffset(), pos.lat, pos.lon);
+        const RtTransferResult r = gf_rtPost("/v4/nearestmetar", body, c.replyText, &c.stop);
+        if (r.outcome == RtTransfer::failed) {
+            gf_logWarning(fmt::format("{} nearestmetar code_w: {}", lf_utcNow(), r.errorText));
+        } else if (r.outcome == RtTransfer::done && c.replyText.empty()) {
+            gf_logWarning("nearest metar: empty content");
+        } else if (r.outcome == RtTransfer::done) {
+            const nlohmann::json reply = nlohmann::json::parse(c.replyText);
+            const std::int32_t s = gf_replyStatus(reply);
+            if (s == g_rtStatusOk) {
+                const nlohmann::json* data = gf_replyMember(reply, "data");
+                if (data != nullptr && !data->is_null() && !data->is_array()) {
+                    (void)data->at(0);  // raises the type error of a "data" that is no array
+                }
+                const nlohmann::json* icao =
+                    data != nullptr && !data->empty() ? gf_replyMember(data->front(), "ICAO") : nullptr;
+                if (icao != nullptr && icao->is_string()) {
+                    c.nearestStation = icao->get<std::string>();
+                    c.weatherOk = true;
+                    found = true;
+                } else {
+                    c.nearestStation.clear();
+                }
+            } else {
+                status = s;
+                if (s == statusRateViolation || s == statusServerError) {
+                    gf_logWarning(
+                        fmt::format("{} json nearestmetar {}", s, gf_replyString(reply, "message", "")));
+                }
+            }
+        }
+    } catch (const std::exception& e) {
+        gf_logWarning(fmt::format("nearestmetar exception: {}", e.what()));
+    }
+    if (!c.stop) {
+        gf_rtWait(c.wrrl, &c.stop);
+    }
+    return found;
+}
+
+enum class WeatherStep { goOn, endLoop };
+
+// The weather request for the station just found.
+WeatherStep lf_weatherRequest(std::int32_t& status)
+{
+    RtWeatherClient& c = g_rtWeatherClient;
+    try {
+        const ReaderUserPosition pos = gf_readerUserPosition();
+        const std::string body =
+            fmt::format("GUID={}&querytype=locwx&toffset={}&lat={:.4F}&lon={:.4F}&alt={}&airports={}",
+                        gf_rtFormValue(c.guidCopy()), gf_rtTimeOffset(), pos.lat, pos.lon,
+                        lf_altitudeField(pos.altitudeFt), gf_rtFormValue(c.nearestStation));
+        const RtTransferResult r = gf_rtPost("/v4/weather", body, c.replyText, &c.stop);
+        switch (r.outcome) {
+        case RtTransfer::stopped: return WeatherStep::goOn;
+        case RtTransfer::noHandle:
+            gf_logWarning("curl init error ?");
+            c.weatherOk = false;
+            return WeatherStep::goOn;
+        case RtTransfer::failed:
+            gf_logWarning(fmt::format("{} weather code_w: {}", lf_utcNow(), r.errorText));
+            c.weatherOk = false;
+            return WeatherStep::goOn;
+        case RtTransfer::done: break;
+        }
+        if (c.replyText.empty()) {
+            gf_logWarning("Empty content?, no QNH to be found");
+            c.weatherOk = false;
+            return WeatherStep::goOn;
+        }
+        const nlohmann::json reply = nlohmann::json::parse(c.replyText);
+        const std::int32_t s = gf_replyStatus(reply);
+        if (s == g_rtStatusOk) {
+            c.wrrl = gf_replyInt(reply, "wrrl", g_rtDefaultWaitMs);
+            gf_applyWeatherQnh(reply, c.replyText);
+            c.weatherOk = true;
+            return WeatherStep::goOn;
+        }
+        status = s;
+        if (s == statusRateViolation || s == statusServerError) {
+            gf_logWarning(fmt::format("{} json weather {}", s, gf_replyString(reply, "message", "")));
+            c.weatherOk = false;
+            return WeatherStep::goOn;
+        }
+        return WeatherStep::endLoop;  // also a reply without an integer status (100)
+    } catch (const std::exception& e) {
+        gf_logWarning(fmt::format("weather exception: {}", e.what()));
+        return WeatherStep::goOn;
+    }
+}
+
+// Nearest station and weather, alternating, until stop. Always false; the
+// status says why it ended: 9999 only for a stop request, so a failure keeps
+// its status (and a 401 its restart).
+bool lf_weatherLoop(std::int32_t& status)
+{
+    RtWeatherClient& c = g_rtWeatherClient;
+    if (c.guidCopy().empty()) {
+        return false;
+    }
+    while (!c.stop) {
+        if (lf_nearestMetar(status)) {
+            if (lf_weatherRequest(status) == WeatherStep::endLoop) {
+                if (c.stop) {
+                    status = g_readerStoppedOnRequest;
+                }
+                return false;
+            }
+        } else if (status == statusParameterFault || status == statusReauthenticate) {
+            if (c.stop) {
+                status = g_readerStoppedOnRequest;
+            }
+            return false;
+        }
+        if (c.stop) {
+            break;
+        }
+        gf_rtWait(c.wrrl, &c.stop);
+    }
+    status = g_readerStoppedOnRequest;
+    return false;
+}
+
+void lf_logEnd(std::int32_t status)
+{
+    switch (status) {
+    case statusReauthenticate:
+        gf_logWarning(fmt::format("re-authentication to RT API is needed, restart {}", g_programName));
+        break;
+    case statusParameterFault: gf_logWarning("Weather RT API: parameter fault"); break;
+    case statusNoDataForLicense: gf_logWarning("Weather RT API: No data for this license type"); break;
+    default: gf_logWarning(fmt::format("Weather RT API error: {}", status)); break;
+    }
+}
+
+}  // namespace
+
+void gf_weatherReaderThread()
+{
+    try {
+        std::int32_t status = 0;
+        lf_logConnected(readerName);
+        g_window.weatherLight = g_lightRunning;
+        gf_repaintArea(WindowArea::Top);
+        try {
+            lf_weatherLoop(status);
+            g_window.weatherLight = g_lightStopped;
+            gf_repaintArea(WindowArea::Top);
+            if (status != g_readerStoppedOnRequest) {
+                lf_logEnd(status);
+            }
+        } catch (const std::exception& e) {
+            g_window.weatherLight = g_lightStopped;
+            gf_repaintArea(WindowArea::Top);
+            gf_logWarning(fmt::format("Weather RT API exception: {}", e.what()));
+        }
+        if (status != g_readerStoppedOnRequest) {
+            g_rtTrafficClient.stop = true;
+            gf_readerStopped(readerName, status == statusReauthenticate);
+        }
+    } catch (...) {
+        gf_handleException("gf_weatherReaderThread");
+    }
+}
