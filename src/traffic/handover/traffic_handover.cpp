@@ -1,5 +1,6 @@
 #include "traffic/handover/traffic_handover.h"
 
+#include "traffic/intake/live_intake.h"
 #include "traffic/realtraffic/traffic_buffer_mutex.h"
 
 std::vector<RtLiveRecord> g_trafficBuffer;
@@ -16,4 +17,16 @@ bool gf_mainLoopRunning()
 {
     std::lock_guard lock(g_trafficBufferMutex);
     return g_mainLoopRunning;
+}
+
+void gf_takeDelayedTraffic()
+{
+    std::deque<RtLiveRecord> records;
+    {
+        std::lock_guard lock(g_trafficBufferMutex);
+        records.swap(g_delayedTraffic);
+    }
+    for (const auto& record : records) {
+        gf_intakeRecord(record);
+    }
 }

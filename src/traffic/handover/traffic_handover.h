@@ -16,3 +16,7 @@ extern bool g_mainLoopRunning;
 
 void gf_setMainLoopRunning(bool running);
 bool gf_mainLoopRunning();
+
+// Main-loop thread, once every cycle: moves the delayed batches out under the
+// lock and takes each record into intake outside it, in hand-over order.
+void gf_takeDelayedTraffic();
