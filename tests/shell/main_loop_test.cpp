@@ -10,6 +10,7 @@
 #include "shell/window/window_requests.h"
 #include "simlink/connection/sim_connection.h"
 #include "simlink/connection/sim_queues.h"
+#include "simlink/connection/sim_requests.h"
 #include "simlink/user/user_aircraft.h"
 #include "traffic/realtraffic/reader_stopped.h"
 #include "traffic/realtraffic/rt_client.h"
@@ -36,6 +37,9 @@ protected:
         gf_setTestClock(SystemTime(std::chrono::seconds(startUnix)));
         g_flightRunning = false;
         g_secondTick = false;
+        // No simulator runs here: with the link counted as failed the traffic
+        // tick asks it for nothing (its requests would fail into a restart).
+        g_simConnectFailed = true;
     }
 
     // Runs mainLoop on this thread; script runs at the end of each cycle that
