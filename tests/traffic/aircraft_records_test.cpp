@@ -10,6 +10,8 @@
 #include "traffic/lists/callsign_object_ids.h"
 #include "traffic/records/aircraft_removal.h"
 #include "traffic/records/category_values.h"
+#include "traffic/records/stand_label.h"
+#include "airports/files/stand_list.h"
 
 #include <cmath>
 #include <random>
@@ -266,18 +268,32 @@ TEST_F(AircraftRecords, ARemovalMarksQueuesOrErases)
     EXPECT_TRUE(g_removalQueue.empty());
     EXPECT_TRUE(logHas("removing act " + noObject.reportLine() + " with objectId=0 ?"));
 
+    // Stand 17 is held by the static on it; stand 18 was left by KLM4 and is taken by another aircraft now.
+    for (const std::int32_t number : {17, 18}) {
+        g_stands.emplace_back("G" + std::to_string(number), std::vector<StandOption>{}, 50, 8, 0, 30, false, true,
+                              false);
+        g_stands.back().number = number;
+        g_stands.back().taken = true;
+    }
     SimAircraft parked = staticAircraft(3, "KLM3*", SimStatus::inSim, 305);
     parked.standId = 17;
     parked.standHeld = true;
     AiAircraft departed = live(0x4840D8, "KLM4", SimStatus::inSim, 306);
-    departed.standId = 18;  // left its stand: kept for its log lines, not held
+    departed.standId = 18;  // kept for its log lines, no longer held
     gf_removeAiAircraft(parked);
     gf_removeAiAircraft(departed);
     EXPECT_EQ(parked.simStatus, SimStatus::beingRemoved);
-    EXPECT_FALSE(parked.standHeld) << "its stand is given up";
+    EXPECT_FALSE(parked.standHeld);
+    EXPECT_FALSE(g_stands[0].taken) << "the holder frees its stand";
+    EXPECT_TRUE(g_stands[1].taken) << "the aircraft now on the stand keeps it";
     EXPECT_EQ(parked.standId, 17);
     EXPECT_EQ(departed.standId, 18);
     EXPECT_EQ(g_removalQueue, (std::deque<std::uint32_t>{305, 306}));
+    EXPECT_EQ(gf_standLabel(departed), "G18");
+    departed.standId = 19;
+    EXPECT_EQ(gf_standLabel(departed), "unknown");
+    departed.standId = 0;
+    EXPECT_EQ(gf_standLabel(departed), "sid==0?");
 }
 
 TEST_F(AircraftRecords, RemovingTheShownAircraftEmptiesTheObjectIdQuery)

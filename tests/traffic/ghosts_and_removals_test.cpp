@@ -2,6 +2,8 @@
 
 #include "traffic_fixture.h"
 
+#include "airports/files/stand_list.h"
+
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/time/clock.h"
 #include "traffic/lists/coupled_check.h"
@@ -77,7 +79,14 @@ TEST_F(GhostsAndRemovals, DroppingWaitingCreationsKeepsBothListsInOrder)
     }
     g_pendingLiveCreates = {request("A1", 0x400000), request("DUP", 0x400001), request("A3", 0x400002),
                             request("DUP", 0x400003)};
+    // The second DUP was to be created parked on stand 4, which it took.
+    g_stands.emplace_back("B4", std::vector<StandOption>{}, 50, 8, 0, 30, false, true, false);
+    g_stands.back().number = 4;
+    g_stands.back().taken = true;
+    g_liveAircraft[3].standId = 4;
+    g_liveAircraft[3].standHeld = true;
     EXPECT_TRUE(gf_dropPendingCreations("DUP"));
+    EXPECT_FALSE(g_stands.back().taken) << "an erased creation gives its stand back";
     EXPECT_EQ(tails(), (std::vector<std::string>{"A1", "A3"}));
     EXPECT_EQ(liveCallsigns(), (std::vector<std::string>{"A1", "A3", "A5"})) << "both dropped, order kept";
     EXPECT_FALSE(gf_dropPendingCreations("A5")) << "its request has gone to the simulator";

@@ -1,6 +1,6 @@
 #include "traffic/lists/callsign_object_ids.h"
 
-#include "foundation/files/file_replace.h"
+#include "foundation/files/text_files.h"
 #include "foundation/log.h"
 #include "foundation/program_paths.h"
 #include "foundation/settings/settings_catalogue.h"
@@ -34,12 +34,7 @@ bool gf_writeCallsignObjectIds()
     }
     // std::string compares byte by byte, whatever the locale.
     std::sort(lines.begin(), lines.end());
-    std::string content;
-    for (const std::string& line : lines) {
-        content += line;
-        content += '\n';
-    }
-    return gf_replaceFile(g_callsign2ObjectIdFile(), content);
+    return gf_writeLines(lines, g_callsign2ObjectIdFile());
 }
 
 void gf_showObjectIdOfCallsign()

@@ -1,12 +1,13 @@
 #include "traffic/records/stand_label.h"
 
+#include "airports/files/stand_list.h"
+
 std::string gf_standLabel(const SimAircraft& aircraft)
 {
     if (aircraft.standId == 0) {
         return "sid==0?";
     }
-    // Hook (airports and parking): the id text of the first stand of g_stands whose
-    // number equals aircraft.standId (under g_standsMutex); until the stands exist no
-    // stand has a number.
-    return "unknown";
+    // The main-loop thread's own reads of the stands need no lock.
+    const Stand* stand = gf_standByNumber(aircraft.standId);
+    return stand != nullptr ? stand->id : "unknown";
 }

@@ -1,5 +1,8 @@
 #include "traffic/tick/traffic_state.h"
 
+#include "airports/files/stand_list.h"
+#include "airports/park/park_airport_state.h"
+
 #include "foundation/log.h"
 #include "foundation/program_paths.h"
 #include "shell/window/main_window.h"
@@ -31,6 +34,7 @@ namespace {
 
 // Room reserved at the run's start, so that the usual numbers never reallocate.
 constexpr std::size_t liveAircraftRoom = 512;
+constexpr std::size_t standsRoom = 512;
 constexpr std::size_t staticAircraftRoom = 256;
 constexpr std::size_t simMessagesRoom = 256;
 constexpr std::size_t pendingLiveIdsRoom = 64;
@@ -57,8 +61,12 @@ void gf_initTrafficState()
     }
     g_pendingLiveIds.reserve(pendingLiveIdsRoom);
     g_removedGhosts.reserve(removedGhostsRoom);
-    // Hook (airports and parking): reserve 512 stands (g_stands), 256 static plan
-    // entries (g_staticPlan) and 256 static removals (g_staticRemovals).
+    {
+        const std::lock_guard lock(g_standsMutex);
+        g_stands.reserve(standsRoom);
+    }
+    // Hook (airports and parking): reserve 256 static plan entries (g_staticPlan)
+    // and 256 static removals (g_staticRemovals).
     // Hook (live traffic): reserve 128 post-creation entries (g_postCreation).
     gf_installTimeShiftRemovals();
     // The throwing form: a file that cannot be deleted is the run phase's failure.
@@ -67,8 +75,9 @@ void gf_initTrafficState()
 
 void gf_resetTrafficState()
 {
-    // Hook (airports and parking): g_parkAirport cleared (code and IATA code empty,
-    // position and elevation 0).
+    // The park airport with its file and stands, the pending load, the soft-learning
+    // mark and the learned changes. The stand lock goes before the traffic-buffer lock.
+    gf_resetParkAirportState();
     {
         const std::lock_guard lock(g_trafficBufferMutex);
         g_rtTrafficClient.parkElevation.reset();
@@ -96,9 +105,7 @@ void gf_resetTrafficState()
     lf_deleteCallsignFileQuietly();
     g_parkingControlsLocked = false;
     gf_repaintArea(WindowArea::Middle);
-    // Hook (airports and parking): clear g_reloadParkAirport and g_softLearningAllowed,
-    // empty g_aircraftParkSlots and g_stands, clear g_parkAirportFile (name and
-    // publisher empty, elevation -1) and set g_learnChanges to 0.
+    // Hook (airports and parking): empty g_aircraftParkSlots.
     g_liveAircraft.clear();
     g_qnh = g_defaultQnhHpa;
     // Hook (live traffic): empty g_noMatchKeys.
