@@ -103,7 +103,7 @@ class ParkingFileWriterTest : public ztest::ParkingFileTest {
 protected:
     void SetUp() override
     {
-        ParkingFileTest::SetUp();
+        ztest::ParkingFileTest::SetUp();
         lf_setParkingSettings();
     }
 };
