@@ -83,8 +83,13 @@ bool lf_readFileEntries(std::list<ParkAirportEntry>& list)
 // The airports of the third-party folder's files (not of its sub-folders).
 void lf_addThirdpartyAirports(std::list<ParkAirportEntry>& list)
 {
+    const fs::path folder = gf_thirdpartyFolder();
+    // A folder that is not there holds no airport; one that cannot be listed throws.
+    if (!fs::exists(folder)) {
+        return;
+    }
     std::vector<std::string> stems;
-    for (const fs::directory_entry& entry : fs::directory_iterator(gf_thirdpartyFolder())) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
         if (entry.is_regular_file()) {
             stems.push_back(entry.path().stem().string());
         }

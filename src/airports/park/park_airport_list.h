@@ -35,8 +35,8 @@ inline constexpr std::size_t g_manyParkAirports = 3000;
 // wins) and then from the third-party folder (each regular file's stem that
 // the airport list knows, once). The list is built without the lock and
 // swapped in under it. False when a line named an airport the airport list
-// does not know. A third-party folder that cannot be listed throws
-// filesystem_error.
+// does not know. A missing third-party folder adds nothing; one that cannot
+// be listed throws filesystem_error.
 bool gf_readParkAirports();
 // Writes the first entry into the file: every line of its airport becomes
 // "ICAO,stand" (also with an empty stand), or "ICAO[,stand]" goes in as a new
