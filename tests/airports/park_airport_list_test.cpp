@@ -70,6 +70,15 @@ protected:
     }
 
     static void writeList(const std::string& text) { ztest::writeFile(g_myParkAirportsFile(), text); }
+    // A fresh log and the list file of a case (nullptr: none).
+    static void startCase(const char* file)
+    {
+        restartLog();
+        fs::remove(g_myParkAirportsFile());
+        if (file != nullptr) {
+            writeList(file);
+        }
+    }
     static std::string listFile() { return ztest::readFile(g_myParkAirportsFile()); }
     static void setFirst(const std::string& icao, const std::string& stand)
     {
@@ -102,11 +111,7 @@ TEST_F(ParkAirportListTest, TheListFileIsReadLineByLine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        restartLog();
-        fs::remove(g_myParkAirportsFile());
-        if (c.file != nullptr) {
-            writeList(c.file);
-        }
+        startCase(c.file);
         EXPECT_EQ(gf_readParkAirports(), c.known);
         EXPECT_EQ(lf_entries(), c.entries);
         for (const char* line : c.logged) {
@@ -183,11 +188,7 @@ TEST_F(ParkAirportListTest, TheFirstEntryIsWrittenIntoTheSortedFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        restartLog();
-        fs::remove(g_myParkAirportsFile());
-        if (c.file != nullptr) {
-            writeList(c.file);
-        }
+        startCase(c.file);
         g_parkAirports.clear();
         setFirst(c.first.icao, c.first.stand);
         g_parkAirports.push_back({"EHAM", "X9", 0, 0, 0});  // only the first entry is written
