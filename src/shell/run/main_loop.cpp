@@ -1,5 +1,6 @@
 #include "shell/run/main_loop.h"
 
+#include "airports/park/park_list_reread.h"
 #include "foundation/time/clock.h"
 #include "foundation/exception_reporter.h"
 #include "foundation/log.h"
@@ -71,7 +72,7 @@ void lf_flightNotRunning()
     // Hook (live traffic): gf_drainSimMessages with the main loop's message handler.
     gf_takeDelayedTraffic();
     if (--g_pausedCycles == 0) {
-        // Hook (airports and parking): gf_handleRereadRequest.
+        gf_handleRereadRequest();
         // Hook (live traffic): gf_updateTrafficBox.
         g_pausedCycles = g_pausedRefreshCycles;
         gf_updateAircraftCounts();
@@ -145,7 +146,7 @@ void lf_every15Seconds()
     gf_copyUserPositionForReaders();
     // Hook (live traffic): gf_updateTrafficBox.
     // Hook (airports and parking): gf_removeReservedStandOccupant when g_reservedStand is set.
-    // Hook (airports and parking): gf_handleRereadRequest.
+    gf_handleRereadRequest();
     lf_reloadStep();
 }
 
