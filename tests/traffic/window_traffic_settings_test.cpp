@@ -4,6 +4,7 @@
 #include "shell/window_fixture.h"
 
 #include "airports/airport_list.h"
+#include "airports/park/park_airport_list.h"
 #include "foundation/settings/lateral_range.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "shell/window/gui_hand_over.h"
@@ -144,7 +145,12 @@ TEST_F(TrafficSettings, TheDestinationMustBeAKnownFourLetterCode)
         if (std::string(c.status).starts_with("New") || std::string(c.status).ends_with("empty")) {
             EXPECT_EQ(enabled(g_parReRead), c.reReadEnabled);
         }
+        if (std::string(c.status).starts_with("New")) {
+            ASSERT_FALSE(g_parkAirports.empty());
+            EXPECT_EQ(g_parkAirports.front().icao, c.destinationAfter) << "the first park airport";
+        }
     }
+    EXPECT_EQ(g_parkAirports.size(), 2U);
 }
 
 TEST_F(TrafficSettings, AStoredDestinationIsAppliedAtTheRunsStartWhenKnown)
@@ -223,6 +229,21 @@ TEST_F(TrafficSettings, TheAutomaticRangeSetsTheRangeAndRadiusUnsaved)
         EXPECT_EQ(boxText(g_parLateralRange), std::to_string(c.range));
     }
     EXPECT_EQ(storedValue("LATERAL_RANGE"), std::nullopt) << "never saved";
+
+    // Low in the air, by the distance to the first park airport.
+    g_parAutoRange.value = true;
+    g_userOnGround = false;
+    g_userSnapshot.altitude = 3000;
+    g_userSnapshot.latitude = 0;
+    g_userSnapshot.longitude = 0;
+    g_parkAirports = {ParkAirportEntry{"EHAM", "", 0, 12.5 / 60}, ParkAirportEntry{"EDDF", "", 0, 3 / 60.0}};
+    gf_autoRange();
+    EXPECT_EQ(g_parLateralRange.value, 16);
+    EXPECT_EQ(g_requestRadiusM, 39632);
+    g_parkAirports.front().lon = 6.5 / 60;
+    gf_autoRange();
+    EXPECT_EQ(g_parLateralRange.value, 10);
+    EXPECT_TRUE(g_autoRangeAt10) << "also near the park airport below AIRPORT_HEIGHT";
     g_parAutoRange.value = false;
 }
 

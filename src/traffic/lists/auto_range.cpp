@@ -1,5 +1,7 @@
 #include "traffic/lists/auto_range.h"
 
+#include "airports/park/park_airport_list.h"
+#include "foundation/geo.h"
 #include "foundation/settings/lateral_range.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "shell/window/text_box_display.h"
@@ -22,9 +24,12 @@ constexpr double feetPerHundred = 100;
 // The distance from the user to the first entry of the park-airport list.
 std::optional<double> lf_firstParkAirportDistanceNm()
 {
-    // Hook (airports and parking): gf_distanceNm from gf_userPosition(g_userSnapshot)
-    // to the first entry of g_parkAirports, empty when the list is empty.
-    return std::nullopt;
+    // The list is the main-loop thread's: its own reads need no lock.
+    if (g_parkAirports.empty()) {
+        return std::nullopt;
+    }
+    const ParkAirportEntry& first = g_parkAirports.front();
+    return gf_distanceNm(gf_userPosition(g_userSnapshot), LatLon{first.lat, first.lon});
 }
 
 }  // namespace

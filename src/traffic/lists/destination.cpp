@@ -1,6 +1,7 @@
 #include "traffic/lists/destination.h"
 
 #include "airports/airport_list.h"
+#include "airports/park/park_airport_list.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/text/text_helpers.h"
 #include "shell/window/status_line.h"
@@ -49,13 +50,13 @@ void gf_checkDestination()
     gf_setDestination(code, LatLon{airport->lat, airport->lon});
 }
 
-void gf_setDestination(std::string_view code, [[maybe_unused]] const LatLon& position)
+void gf_setDestination(std::string_view code, const LatLon& position)
 {
     g_parDestination.set(std::string(code));
     gf_showStringParameter(g_parDestination);
     gf_showStatus(fmt::format("New destination: {}", code), true);
-    // Hook (airports and parking): gf_parkAirportToFront(code, position), which
-    // puts the airport first in g_parkAirports and rewrites my_park_airports.txt.
+    // The main loop's (or the start-up thread's, before the main loop) own change of the list.
+    gf_parkAirportToFront(code, position);
     g_parReRead.setEnabled(false);
 }
 

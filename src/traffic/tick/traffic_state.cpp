@@ -75,8 +75,9 @@ void gf_initTrafficState()
 
 void gf_resetTrafficState()
 {
-    // The park airport with its file and stands, the pending load, the soft-learning
-    // mark and the learned changes. The stand lock goes before the traffic-buffer lock.
+    // The park airport with its file and stands, the park-airport list, the pending
+    // load, the soft-learning mark and the learned changes. The stand lock goes
+    // before the traffic-buffer lock.
     gf_resetParkAirportState();
     {
         const std::lock_guard lock(g_trafficBufferMutex);
@@ -90,7 +91,7 @@ void gf_resetTrafficState()
     }
     // Hook (live traffic): empty g_postCreation and g_liveryTitleCache.
     g_removedGhosts.clear();
-    // Hook (airports and parking): empty g_staticPlan, g_parkAirports and g_staticRemovals.
+    // Hook (airports and parking): empty g_staticPlan and g_staticRemovals.
     g_pendingLiveIds.clear();
     g_removalQueue.clear();
     g_pendingLiveCreates.clear();
