@@ -18,6 +18,12 @@ struct AiAircraft : SimAircraft {
     // A new aircraft, not in the simulator, with the first received point as its stream.
     AiAircraft(const TrackPoint& first, AircraftRecord record, double recordDataTime);
 
+    // The position stream (its own files under traffic/motion/).
+    // Intake of one received position for this aircraft.
+    void addPosition(TrackPoint point);
+    // Prepares the stream for the aircraft's creation again after a livery change.
+    void prepareRecreation();
+
     // The position block, in the order of the position update sent to the simulator.
     double lat = 0;            // degrees
     double lon = 0;            // degrees
