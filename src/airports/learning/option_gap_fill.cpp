@@ -2,12 +2,6 @@
 
 #include "airports/files/stand_list.h"
 
-namespace {
-
-constexpr std::int32_t lf_lastSlotOfDay = g_halfHoursPerDay - 1;
-
-}  // namespace
-
 void gf_fillOptionGap(const WeekSlot& key, const TrafficIdentity& aircraft, std::int32_t gap,
                       std::int32_t standNumber, std::int32_t optionId)
 {
@@ -35,12 +29,16 @@ void gf_fillOptionGapAcrossMidnight(const WeekSlot& key, const TrafficIdentity& 
     std::string callsign;
     for (std::int32_t back = gap - 1; back >= 1; --back) {
         const WeekSlot previous = gf_halfHoursBefore(key, back);
-        if (!stand->updateOption(previous, currentId, callsign)) {
-            return;
-        }
-        if (previous.slot == lf_lastSlotOfDay && switchAtMidnight) {
+        // The switch goes by the half hour's day: a stay sighted last at 47
+        // has no previous half hour at 47, and its first half hours of the
+        // new day must not go into the previous day's option (the update
+        // does not look at days).
+        if (switchAtMidnight && previous.day == key.day) {
             currentId = newOptionId;
             callsign = aircraft.callsign;
+        }
+        if (!stand->updateOption(previous, currentId, callsign)) {
+            return;
         }
     }
 }

@@ -14,9 +14,9 @@
 void gf_fillOptionGap(const WeekSlot& key, const TrafficIdentity& aircraft, std::int32_t gap,
                       std::int32_t standNumber, std::int32_t optionId);
 // A stay across midnight: the previous day's half hours go into optionId
-// without a callsign; after its slot 47, with switchAtMidnight, the current
-// day's into newOptionId with the aircraft's callsign. key itself is not set.
-// The first half hour that fails ends it.
+// without a callsign; with switchAtMidnight the key's day's half hours go
+// into newOptionId with the aircraft's callsign. key itself is not set. The
+// first half hour that fails ends it.
 void gf_fillOptionGapAcrossMidnight(const WeekSlot& key, const TrafficIdentity& aircraft, bool switchAtMidnight,
                                     std::int32_t newOptionId, std::int32_t gap, std::int32_t standNumber,
                                     std::int32_t optionId);

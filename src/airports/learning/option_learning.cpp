@@ -117,12 +117,13 @@ bool lf_addOption(std::int32_t standNumber, const AircraftRecord& aircraft, bool
         sighting->second.slot = key;
     } else if (gap.kind == Gap::acrossMidnight) {
         // The previous day's half hours belong to the option the aircraft was
-        // sighted with (of that day); the current day's to a new option.
-        const std::int32_t previousDayId = sighting->second.optionId;
-        const std::int32_t newId =
-            stand->addLearnedOption(aircraft, soft, key, aircraft.callsign, aircraft.registration);
-        gf_fillOptionGapAcrossMidnight(key, aircraft, true, newId, gap.halfHours, standNumber, previousDayId);
-        sighting->second = StandSighting{key, newId};
+        // sighted with (of that day), the current day's to the current day's
+        // option found above. A second option of this day would hold the same
+        // half hour of leaving and be dropped as a duplicate, with its half
+        // hours, when the learned file is read again.
+        gf_fillOptionGapAcrossMidnight(key, aircraft, true, optionId, gap.halfHours, standNumber,
+                                       sighting->second.optionId);
+        sighting->second = StandSighting{key, optionId};
     }
     // Without a short gap the sighting keeps its old key.
     forget();
