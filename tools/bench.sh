@@ -7,7 +7,7 @@
 #   bash tools/bench.sh dbase_read      # only bench_dbase_read (any number of names)
 #   bash tools/bench.sh -- --benchmark_filter=100000   # arguments after -- go to every program
 #
-# BENCH_REPETITIONS (default 3) repeats each benchmark; the table uses the median.
+# BENCH_REPETITIONS (default 5) repeats each benchmark; the table uses the median.
 # BENCH_JOBS (default: all processors) sets the build's parallel jobs.
 # The programs' own output is kept in build-bench/bench-output/<program>.txt.
 # Exits 1 when a program fails; a missed goal is shown in the table, not an error,
@@ -53,8 +53,11 @@ goal_lines=$out/goals.txt
 failed=()
 for target in "${targets[@]}"; do
   echo "== $target"
-  if ! "$build/bench/$target" --benchmark_repetitions="${BENCH_REPETITIONS:-3}" \
-      --benchmark_report_aggregates_only=true "${bench_args[@]}" | tee "$out/$target.txt"; then
+  # Interleaved repetitions give a benchmark and its floor the same share of a
+  # busy machine's load.
+  if ! "$build/bench/$target" --benchmark_repetitions="${BENCH_REPETITIONS:-5}" \
+      --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
+      "${bench_args[@]}" | tee "$out/$target.txt"; then
     failed+=("$target")
   fi
   # Colour codes (--benchmark_color=true) would hide a line's start.

@@ -240,6 +240,8 @@ void gf_readDbaseFile(const fs::path& path)
         throw zvk::UserErrorException(errc::dbaseNotXml,
                                       fmt::format(errc::dbaseNotXmlText, path.string(), loaded.description()));
     }
+    // The registrations, most of the file, are unscrambled while the sections before them are read.
+    DbaseRegistrationsRead registrations(doc);
     gf_readDbaseTypeSection(doc, "aircrafts", "aircraft", g_knownTypes);
     gf_readDbaseTypeSection(doc, "high_performance", "hpf", g_highPerfTypes);
     gf_readDbaseTypeSection(doc, "heavy", "hvy", g_heavyTypes);
@@ -257,7 +259,7 @@ void gf_readDbaseFile(const fs::path& path)
     gf_readDbaseSection(doc, "simaddons20", "simaddon20", "arpts", g_simaddonAirports);
     gf_readThirdPartySection(doc, "thirdparties20", g_thirdPartyAirports2020, "thirdpartie20");
     gf_readThirdPartySection(doc, "thirdparties24", g_thirdPartyAirports2024, "thirdpartie24");
-    gf_readDbaseRegistrations(doc, g_regcodeTable);
+    registrations.into(g_regcodeTable);
     gf_logLine(fmt::format("{} dbase records read", g_regcodeTable.size()));
 }
 

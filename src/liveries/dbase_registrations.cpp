@@ -195,55 +195,74 @@ std::vector<Unscrambled> lf_unscrambleRange(const std::vector<pugi::xml_node>& c
     return out;
 }
 
-// The first step for every child: consecutive ranges, in file order.
-std::vector<std::vector<Unscrambled>> lf_unscrambleAll(const std::vector<pugi::xml_node>& children)
+}  // namespace
+
+// The first step's ranges, each filled by one thread.
+struct DbaseRegistrationsRead::Work {
+    std::vector<pugi::xml_node> children;  // the threads pick the "db" elements
+    std::size_t share = 0;                 // children per range
+    std::vector<std::vector<Unscrambled>> ranges;
+    std::vector<std::exception_ptr> failures;  // nothing here throws but a lack of memory
+    std::vector<bool> started;
+    std::vector<std::jthread> threads;
+
+    void unscramble(std::size_t range)
+    {
+        try {
+            const std::size_t count = children.size();
+            ranges[range] =
+                lf_unscrambleRange(children, std::min(count, range * share), std::min(count, (range + 1) * share));
+        } catch (...) {
+            failures[range] = std::current_exception();
+        }
+    }
+};
+
+DbaseRegistrationsRead::DbaseRegistrationsRead(const pugi::xml_document& doc) : work(std::make_unique<Work>())
 {
-    const std::size_t count = children.size();
-    const unsigned threads =
+    for (pugi::xml_node child = doc.child("dbase").first_child(); child; child = child.next_sibling()) {
+        work->children.push_back(child);
+    }
+    const std::size_t count = work->children.size();
+    const unsigned ranges =
         std::clamp(static_cast<unsigned>(std::min<std::size_t>(count / lf_registrationsPerThread, lf_maxThreads)),
                    1u, std::max(1u, std::thread::hardware_concurrency()));
-    const std::size_t share = (count + threads - 1) / threads;
-    std::vector<std::vector<Unscrambled>> ranges(threads);
-    std::vector<std::exception_ptr> failures(threads);  // nothing here throws but a lack of memory
-    const auto unscramble = [&](unsigned t) {
-        try {
-            ranges[t] = lf_unscrambleRange(children, std::min(count, t * share), std::min(count, (t + 1) * share));
-        } catch (...) {
-            failures[t] = std::current_exception();
-        }
-    };
-    {
-        std::vector<std::jthread> workers;
-        for (unsigned t = 1; t < threads; ++t) {
-            try {
-                workers.emplace_back(unscramble, t);
-            } catch (const std::system_error&) {
-                unscramble(t);  // no thread to be had: this one does it
-            }
-        }
-        unscramble(0);
+    work->share = (count + ranges - 1) / ranges;
+    work->ranges.resize(ranges);
+    work->failures.resize(ranges);
+    work->started.resize(ranges, false);
+    if (ranges == 1) {
+        return;  // not worth a thread: into() does it
     }
-    for (const auto& failure : failures) {
+    for (std::size_t range = 0; range < ranges; ++range) {
+        try {
+            work->threads.emplace_back([w = work.get(), range] { w->unscramble(range); });
+            work->started[range] = true;
+        } catch (const std::system_error&) {
+            // No thread to be had: into() does this range.
+        }
+    }
+}
+
+DbaseRegistrationsRead::~DbaseRegistrationsRead() = default;  // waits for the threads
+
+void DbaseRegistrationsRead::into(RegcodeTable& target)
+{
+    work->threads.clear();  // waits for them
+    for (std::size_t range = 0; range < work->ranges.size(); ++range) {
+        if (!work->started[range]) {
+            work->unscramble(range);
+        }
+    }
+    for (const auto& failure : work->failures) {
         if (failure) {
             std::rethrow_exception(failure);
         }
     }
-    return ranges;
-}
 
-}  // namespace
-
-void gf_readDbaseRegistrations(const pugi::xml_document& doc, RegcodeTable& target)
-{
     target.clear();
-    std::vector<pugi::xml_node> children;  // the threads pick the "db" elements
-    for (pugi::xml_node child = doc.child("dbase").first_child(); child; child = child.next_sibling()) {
-        children.push_back(child);
-    }
-    std::vector<std::vector<Unscrambled>> ranges = lf_unscrambleAll(children);
-
-    target.reserve(children.size());
-    for (auto& range : ranges) {
+    target.reserve(work->children.size());
+    for (auto& range : work->ranges) {
         for (std::size_t i = 0; i < range.size(); ++i) {
             if (i + lf_prefetchDistance < range.size()) {
                 target.prefetchSlot(range[i + lf_prefetchDistance].hash);

@@ -5,6 +5,7 @@
 #include "liveries/aircraft_dbase.h"
 
 #include "dbase_fixture.h"
+#include "foundation/exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -177,4 +178,22 @@ TEST_F(DbaseRegistrationsTest, ABadAirlineLateInALargeFileKeepsWhatCameBefore)
         EXPECT_EQ(g_regcodeTable.at(reg), record) << reg;
     }
     EXPECT_EQ(lf_warnings(logLines()), db.warnings);
+}
+
+TEST_F(DbaseRegistrationsTest, AnEmptySectionBeforeThemEndsTheReadWithTheTableUntouched)
+{
+    // The registrations are being unscrambled while the sections before them
+    // are read: a failing section must end the read cleanly all the same.
+    g_regcodeTable = {{"D-KEEP", {"DLH", "A320", "", false}}};
+    DbaseText text;
+    text.set("dbase", lf_generate(40000).dbaseChildren).drop("rotorcraft");
+    try {
+        readDbaseText(text.text());
+        FAIL();
+    } catch (const zvk::UserErrorException& e) {
+        EXPECT_EQ(std::string(e.what()), "61: In an xml file section rotorcraft rot types is empty ");
+    }
+    ASSERT_EQ(g_regcodeTable.size(), 1u);
+    EXPECT_EQ(g_regcodeTable.at("D-KEEP").airline, "DLH");
+    EXPECT_TRUE(lf_warnings(logLines()).empty());
 }
