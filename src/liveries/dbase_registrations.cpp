@@ -199,12 +199,14 @@ std::vector<Unscrambled> lf_unscrambleRange(const std::vector<pugi::xml_node>& c
 
 // The first step's ranges, each filled by one thread.
 struct DbaseRegistrationsRead::Work {
+    pugi::xml_node dbase;
     std::vector<pugi::xml_node> children;  // the threads pick the "db" elements
     std::size_t share = 0;                 // children per range
     std::vector<std::vector<Unscrambled>> ranges;
-    std::vector<std::exception_ptr> failures;  // nothing here throws but a lack of memory
-    std::vector<bool> started;
-    std::vector<std::jthread> threads;
+    // Nothing here throws but a lack of memory.
+    std::exception_ptr failure;
+    std::vector<std::exception_ptr> rangeFailures;
+    std::jthread lead;
 
     void unscramble(std::size_t range)
     {
@@ -213,34 +215,54 @@ struct DbaseRegistrationsRead::Work {
             ranges[range] =
                 lf_unscrambleRange(children, std::min(count, range * share), std::min(count, (range + 1) * share));
         } catch (...) {
-            failures[range] = std::current_exception();
+            rangeFailures[range] = std::current_exception();
+        }
+    }
+
+    // The whole first step: the children, their ranges, each range on a
+    // thread of its own where the machine has one.
+    void run()
+    {
+        try {
+            for (pugi::xml_node child = dbase.first_child(); child; child = child.next_sibling()) {
+                children.push_back(child);
+            }
+            const std::size_t count = children.size();
+            const unsigned rangeCount = std::clamp(
+                static_cast<unsigned>(std::min<std::size_t>(count / lf_registrationsPerThread, lf_maxThreads)), 1u,
+                std::max(1u, std::thread::hardware_concurrency()));
+            share = (count + rangeCount - 1) / rangeCount;
+            ranges.resize(rangeCount);
+            rangeFailures.resize(rangeCount);
+            std::vector<std::jthread> helpers;
+            std::vector<bool> started(rangeCount, false);
+            for (std::size_t range = 1; range < rangeCount; ++range) {
+                try {
+                    helpers.emplace_back([this, range] { unscramble(range); });
+                    started[range] = true;
+                } catch (const std::system_error&) {
+                    // No thread to be had: this one does the range below.
+                }
+            }
+            unscramble(0);
+            for (std::size_t range = 1; range < rangeCount; ++range) {
+                if (!started[range]) {
+                    unscramble(range);
+                }
+            }
+        } catch (...) {
+            failure = std::current_exception();
         }
     }
 };
 
 DbaseRegistrationsRead::DbaseRegistrationsRead(const pugi::xml_document& doc) : work(std::make_unique<Work>())
 {
-    for (pugi::xml_node child = doc.child("dbase").first_child(); child; child = child.next_sibling()) {
-        work->children.push_back(child);
-    }
-    const std::size_t count = work->children.size();
-    const unsigned ranges =
-        std::clamp(static_cast<unsigned>(std::min<std::size_t>(count / lf_registrationsPerThread, lf_maxThreads)),
-                   1u, std::max(1u, std::thread::hardware_concurrency()));
-    work->share = (count + ranges - 1) / ranges;
-    work->ranges.resize(ranges);
-    work->failures.resize(ranges);
-    work->started.resize(ranges, false);
-    if (ranges == 1) {
-        return;  // not worth a thread: into() does it
-    }
-    for (std::size_t range = 0; range < ranges; ++range) {
-        try {
-            work->threads.emplace_back([w = work.get(), range] { w->unscramble(range); });
-            work->started[range] = true;
-        } catch (const std::system_error&) {
-            // No thread to be had: into() does this range.
-        }
+    work->dbase = doc.child("dbase");
+    try {
+        work->lead = std::jthread([w = work.get()] { w->run(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: into() does the first step.
     }
 }
 
@@ -248,13 +270,15 @@ DbaseRegistrationsRead::~DbaseRegistrationsRead() = default;  // waits for the t
 
 void DbaseRegistrationsRead::into(RegcodeTable& target)
 {
-    work->threads.clear();  // waits for them
-    for (std::size_t range = 0; range < work->ranges.size(); ++range) {
-        if (!work->started[range]) {
-            work->unscramble(range);
-        }
+    if (work->lead.joinable()) {
+        work->lead.join();
+    } else {
+        work->run();
     }
-    for (const auto& failure : work->failures) {
+    if (work->failure) {
+        std::rethrow_exception(work->failure);
+    }
+    for (const auto& failure : work->rangeFailures) {
         if (failure) {
             std::rethrow_exception(failure);
         }

@@ -13,7 +13,7 @@ class xml_document;
 // Reads the registrations of doc's first "dbase" element. Making the reader
 // starts the work that neither logs nor fails on threads of its own, so the
 // caller can read the other sections meanwhile; into() waits for it and
-// finishes the read. The reader must go before doc; going unfinished, it waits
+// finishes the read on the caller's thread. The reader must go before doc; going unfinished, it waits
 // for its threads.
 class DbaseRegistrationsRead {
 public:
