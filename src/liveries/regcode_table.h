@@ -86,9 +86,10 @@ public:
         if (slots[slot].entry != noEntry) {
             return {entries.begin() + slots[slot].entry, false};
         }
-        slots[slot] = Slot{static_cast<std::uint32_t>(entries.size()), tagOf(hash)};
+        // The entry first: should making it throw, the index names no missing entry.
         entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::move(key)),
                              std::forward_as_tuple(std::forward<Args>(args)...));
+        slots[slot] = Slot{static_cast<std::uint32_t>(entries.size() - 1), tagOf(hash)};
         return {entries.end() - 1, true};
     }
 
