@@ -20,6 +20,9 @@
 #include "simlink/connection/sim_connection.h"
 #include "simlink/connection/sim_queues.h"
 #include "simlink/user/user_aircraft.h"
+#include "traffic/handover/traffic_handover.h"
+#include "traffic/parked/parked_traffic.h"
+#include "traffic/reader/traffic_box.h"
 #include "traffic/realtraffic/reader_stopped.h"
 #include "traffic/realtraffic/reader_user_position.h"
 #include "traffic/realtraffic/rt_client.h"
@@ -48,7 +51,7 @@ void lf_storeWeekSlot()
 void lf_flightNotRunning()
 {
     if (!g_flightPaused) {
-        // Hook (live traffic): gf_setMainLoopRunning(false) under the traffic-buffer lock.
+        gf_setMainLoopRunning(false);
         g_flightPaused = true;
         g_pausedCycles = g_pausedRefreshCycles;
         {
@@ -61,10 +64,11 @@ void lf_flightNotRunning()
         gf_flushLog();
     }
     // Hook (live traffic): gf_drainSimMessages with the main loop's message
-    // handler, then gf_takeDelayedTraffic, every cycle.
+    // handler, every cycle.
+    gf_takeDelayedTraffic();
     if (--g_pausedCycles == 0) {
         // Hook (airports and parking): gf_handleRereadRequest.
-        // Hook (live traffic): gf_updateTrafficBox.
+        gf_updateTrafficBox();
         g_pausedCycles = g_pausedRefreshCycles;
         // Hook (live traffic): lf_updateCounters (the counted aircraft, gf_showAircraftCounts).
         lf_storeWeekSlot();
@@ -90,7 +94,7 @@ void lf_everySecond()
     if (g_flightPaused) {
         g_flightPaused = false;
         gf_logLine(fmt::format("{} Flight resumed", gf_utcClock()));
-        // Hook (live traffic): gf_setMainLoopRunning(true).
+        gf_setMainLoopRunning(true);
     }
     gf_ageStatus();
     // Hook (live traffic): lf_updateCounters.
@@ -118,6 +122,8 @@ void lf_reloadStep()
         g_reloadHalfDone = true;
         gf_lockParkingControls();
         g_rtTrafficClient.collectIds = true;
+        // The plan of the second step takes the parked traffic fetched meanwhile.
+        gf_askParkedTraffic();
         return;
     }
     g_reloadHalfDone = false;
@@ -133,7 +139,7 @@ void lf_every15Seconds()
 {
     gf_updateRtLights();
     gf_copyUserPositionForReaders();
-    // Hook (live traffic): gf_updateTrafficBox.
+    gf_updateTrafficBox();
     // Hook (airports and parking): gf_removeReservedStandOccupant when g_reservedStand is set.
     // Hook (airports and parking): gf_handleRereadRequest.
     lf_reloadStep();
@@ -205,6 +211,8 @@ void lf_mainRound()
         return;
     }
     // Hook (live traffic): gf_trafficTick.
+    // Step 5 of the traffic tick until the tick is built.
+    gf_takeDelayedTraffic();
     bool tick = true;
     if (!g_secondTick.compare_exchange_strong(tick, false)) {
         return;
@@ -240,7 +248,7 @@ void mainLoop()
         g_loopSeconds = 0;
         SteadyTime deadline = gf_steadyNow() + g_mainLoopCycle;
         lf_storeWeekSlot();
-        // Hook (live traffic): gf_setMainLoopRunning(true) under the traffic-buffer lock.
+        gf_setMainLoopRunning(true);
         g_parCallsign2Objectid.setEnabled(true);
         const os::TimerResolution resolution(timerResolutionMs);
         for (;;) {

@@ -1,0 +1,45 @@
+#include "traffic/decoding/live_decode_inputs.h"
+
+#include "foundation/settings/lateral_range.h"
+#include "foundation/settings/settings_catalogue.h"
+#include "shell/window/window_requests.h"
+#include "traffic/realtraffic/rt_client.h"
+#include "traffic/realtraffic/traffic_buffer_mutex.h"
+
+#include <mutex>
+
+void gf_setTrafficParkAirport(const RtParkAirport& airport)
+{
+    std::lock_guard lock(g_trafficBufferMutex);
+    g_rtTrafficClient.parkAirport = airport;
+}
+
+void gf_setTrafficParkElevation(std::optional<double> elevationFt)
+{
+    std::lock_guard lock(g_trafficBufferMutex);
+    g_rtTrafficClient.parkElevation = elevationFt;
+}
+
+RtParkAirport gf_trafficParkAirport()
+{
+    std::lock_guard lock(g_trafficBufferMutex);
+    return g_rtTrafficClient.parkAirport;
+}
+
+void RtTrafficClient::takeDecodeInputs()
+{
+    LiveDecodeInputs in;
+    {
+        std::lock_guard lock(g_trafficBufferMutex);
+        in.refPosition = refPosition;
+        in.parkElevation = parkElevation;
+        in.parkAirport = parkAirport;
+    }
+    in.rangeNm = g_lateralRangeNm.load();
+    in.qnh = qnh.load();
+    in.apfLoaded = g_apfLoaded.load();
+    in.autoRangeAt10 = g_autoRangeAt10.load();
+    // The text-settings lock is a leaf: taken on its own.
+    in.blockCallsign = g_parBlockCallsign.valueCopy();
+    decodeInputs = std::move(in);
+}
