@@ -146,11 +146,14 @@ bool lf_requestTrafficBuffer(std::int32_t& status)
                     }
                     decoding = true;
                     c.takeDecodeInputs();
+                    const std::int64_t acceptedBefore = c.acceptedTotal.load();
                     int counter = 0;
                     for (const char* slot : historySlots) {
                         lf_decodeBufferSlot(*data, slot, counter);
                     }
                     result = true;
+                    gf_logIndented(fmt::format("Traffic history: {} live records accepted",
+                                               c.acceptedTotal.load() - acceptedBefore));
                 }
             }
         }
