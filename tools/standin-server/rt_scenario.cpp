@@ -390,6 +390,13 @@ nlohmann::json lf_pointJson(const GeoPoint& p)
     return {{"lat", p.lat}, {"lon", p.lon}};
 }
 
+// The last aircraft's track is repeated for as long as the demo runs.
+void lf_repeatLastTrack(nlohmann::json& j, const ScenarioAirport& airport)
+{
+    const ScenarioAircraft last = lf_aircraft(j["aircraft"].back(), airport);
+    j["aircraft"].back()["cycle_s"] = last.track.back().tS;
+}
+
 }  // namespace
 
 RtScenario gf_defaultRtScenario()
@@ -444,15 +451,12 @@ RtScenario gf_defaultRtScenario()
                              {"cycle_s", 0}, {"start_s", -300},
                              {"from", lf_pointJson(stand(9))},
                              {"to", lf_pointJson(gf_offsetPoint(stand(9), airport.runwayHeadingDeg, 0.8))}});
-    // The taxi track is repeated for as long as the demo runs.
-    const ScenarioAircraft taxi = lf_aircraft(j["aircraft"].back(), airport);
-    j["aircraft"].back()["cycle_s"] = taxi.track.back().tS;
+    lf_repeatLastTrack(j, airport);
     // A tug towing between the stands: a ground vehicle, never an aircraft.
     j["aircraft"].push_back({{"kind", "taxi"}, {"hexid", "484f01"}, {"callsign", "TUG12"}, {"type", "GRND"},
                              {"registration", ""}, {"category", "C1"}, {"cycle_s", 0}, {"start_s", 0},
                              {"from", lf_pointJson(stand(2))}, {"to", lf_pointJson(stand(8))}, {"speed_kt", 8}});
-    const ScenarioAircraft tug = lf_aircraft(j["aircraft"].back(), airport);
-    j["aircraft"].back()["cycle_s"] = tug.track.back().tS;
+    lf_repeatLastTrack(j, airport);
 
     // Overflights at cruise levels through the airport's sky, three a cycle
     // apart so that one of them is always within 40 nm.

@@ -1,18 +1,15 @@
 #include "traffic/reader/traffic_reader.h"
 
-#include "foundation/exception_reporter.h"
 #include "foundation/log.h"
-#include "foundation/program_identity.h"
 #include "foundation/time/clock.h"
 #include "foundation/time/utc_time.h"
 #include "shell/window/main_window.h"
 #include "traffic/parked/parked_traffic.h"
-#include "traffic/realtraffic/reader_stopped.h"
+#include "traffic/realtraffic/reader_run.h"
 #include "traffic/realtraffic/rt_client.h"
 #include "traffic/realtraffic/rt_reply.h"
 #include "traffic/realtraffic/rt_request.h"
 #include "traffic/realtraffic/traffic_buffer_mutex.h"
-#include "traffic/weather/weather_reader.h"
 
 #include <fmt/format.h>
 
@@ -26,9 +23,6 @@
 namespace {
 
 constexpr const char* readerName = "Traffic Reader";
-constexpr std::int32_t statusParameterFault = 400;
-constexpr std::int32_t statusReauthenticate = 401;
-constexpr std::int32_t statusNoDataForLicense = 403;
 constexpr std::int32_t statusRateViolation = 406;
 constexpr auto pauseSlice = std::chrono::milliseconds(20);
 
@@ -243,44 +237,9 @@ bool lf_trafficLoop(std::int32_t& status)
     return false;
 }
 
-void lf_logEnd(std::int32_t status)
-{
-    switch (status) {
-    case statusReauthenticate:
-        gf_logWarning(fmt::format("re-authentication to RT API is needed, restart {}", g_programName));
-        break;
-    case statusParameterFault: gf_logWarning("Traffic RT API: parameter fault"); break;
-    case statusNoDataForLicense: gf_logWarning("Traffic RT API: No data for this license type"); break;
-    default: gf_logWarning(fmt::format("Traffic RT API error: {}", status)); break;
-    }
-}
-
 }  // namespace
 
 void gf_trafficReaderThread()
 {
-    try {
-        std::int32_t status = 0;
-        lf_logConnected(readerName);
-        g_window.trafficLight = g_lightRunning;
-        gf_repaintArea(WindowArea::Top);
-        try {
-            lf_trafficLoop(status);
-            g_window.trafficLight = g_lightStopped;
-            gf_repaintArea(WindowArea::Top);
-            if (status != g_readerStoppedOnRequest) {
-                lf_logEnd(status);
-            }
-        } catch (const std::exception& e) {
-            g_window.trafficLight = g_lightStopped;
-            gf_repaintArea(WindowArea::Top);
-            gf_logWarning(fmt::format("Traffic RT API exception: {}", e.what()));
-        }
-        if (status != g_readerStoppedOnRequest) {
-            g_rtWeatherClient.stop = true;
-            gf_readerStopped(readerName, status == statusReauthenticate);
-        }
-    } catch (...) {
-        gf_handleException("gf_trafficReaderThread");
-    }
+    gf_runReader({readerName, "Traffic", "gf_trafficReaderThread", &g_window.trafficLight, &g_rtWeatherClient.stop, &lf_trafficLoop});
 }
