@@ -30,6 +30,9 @@ struct LiveDecodeInputs {
 
 // Writers of the park airport's part (main-loop thread, by the park-airport
 // choice, the parking-file load and the leaving of an airport).
+// Hook (airports and parking): the park-airport choice and its leaving call
+// gf_setTrafficParkAirport with g_parkAirport; gf_readApf and
+// gf_leaveParkAirport call gf_setTrafficParkElevation.
 void gf_setTrafficParkAirport(const RtParkAirport& airport);
 void gf_setTrafficParkElevation(std::optional<double> elevationFt);
 // The park airport as last set (a copy under the lock).

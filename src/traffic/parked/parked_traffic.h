@@ -42,6 +42,8 @@ bool gf_fetchParkedTraffic();
 // The names of the stands the parked list leaves out, supplied by the static
 // parking: the user's reserved stand, and the stand nearest to a position when
 // the user's aircraft stands on it. Unset, no stand is left out.
+// Hook (airports and parking): the static parking sets them to g_reservedStand
+// and gf_closestStandName.
 struct ParkedStandSources {
     std::string (*reservedStand)() = nullptr;
     std::string (*closestStandName)(const LatLon& position) = nullptr;
