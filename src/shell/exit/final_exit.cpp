@@ -19,6 +19,11 @@
 #include "traffic/realtraffic/rt_session.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -66,11 +71,30 @@ void lf_settleSettings(ExitReason reason)
     // Hook (liveries): gf_logLiveryMatchingSummary, then gf_logNoMatch.
 }
 
-void lf_waitForOtherThreads()
+// Step 17: waits for the other program threads, joins those that ended and
+// returns the names of those that did not.
+std::vector<std::string> lf_waitForOtherThreads()
 {
     for (int i = 0; i < g_exitThreadPolls && g_threadCount.load() > 1; ++i) {
         gf_sleepFor(g_exitThreadPollInterval);
     }
+    std::vector<std::string> running = gf_joinEndedProgramThreads();
+    if (std::find(running.begin(), running.end(), g_simConnectThreadName) == running.end()) {
+        gf_stopAndJoinSimConnectThread();  // it has ended: the join is at once
+    }
+    return running;
+}
+
+// A restart resets what the threads of the run share: none of them may still
+// run then, or it would go on beside the next start-up with its state cleared.
+void lf_refuseRestartBeside(const std::vector<std::string>& running)
+{
+    if (!g_restarting || running.empty()) {
+        return;
+    }
+    gf_logWarning(fmt::format("No restart while {} {} not ended: the program ends instead",
+                              fmt::join(running, ", "), running.size() == 1 ? "has" : "have"));
+    g_restarting = false;
 }
 
 // "Restarting after {} seconds" and the countdown of statuses, one a second,
@@ -127,7 +151,7 @@ ExitEnd lf_exitSequence(ExitReason reason, int delaySeconds)
     if (mainLoopEnded) {
         // Hook (airports and parking): when a park airport is set, gf_clearParkedAircraft.
     }
-    lf_waitForOtherThreads();
+    lf_refuseRestartBeside(lf_waitForOtherThreads());
 
     if (g_restarting && !mainLoopEnded) {
         // A new start-up beside a main loop that still runs would share its lists.

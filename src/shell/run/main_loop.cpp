@@ -1,5 +1,6 @@
 #include "shell/run/main_loop.h"
 
+#include "airports/park/park_list_reread.h"
 #include "foundation/time/clock.h"
 #include "foundation/exception_reporter.h"
 #include "foundation/log.h"
@@ -67,7 +68,7 @@ void lf_flightNotRunning()
     // handler, every cycle.
     gf_takeDelayedTraffic();
     if (--g_pausedCycles == 0) {
-        // Hook (airports and parking): gf_handleRereadRequest.
+        gf_handleRereadRequest();
         gf_updateTrafficBox();
         g_pausedCycles = g_pausedRefreshCycles;
         // Hook (live traffic): lf_updateCounters (the counted aircraft, gf_showAircraftCounts).
@@ -141,7 +142,7 @@ void lf_every15Seconds()
     gf_copyUserPositionForReaders();
     gf_updateTrafficBox();
     // Hook (airports and parking): gf_removeReservedStandOccupant when g_reservedStand is set.
-    // Hook (airports and parking): gf_handleRereadRequest.
+    gf_handleRereadRequest();
     lf_reloadStep();
 }
 

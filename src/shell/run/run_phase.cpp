@@ -1,5 +1,7 @@
 #include "shell/run/run_phase.h"
 
+#include "airports/park/park_airport_list.h"
+#include "airports/park/park_list_reread.h"
 #include "foundation/geo.h"
 #include "foundation/log.h"
 #include "foundation/settings/settings_catalogue.h"
@@ -139,7 +141,7 @@ void lf_runSteps()
     gf_repaintArea(WindowArea::Top);
     g_window.simConnected = false;
     gf_repaintArea(WindowArea::Top);
-    // Hook (airports and parking): gf_readParkAirports.
+    gf_readParkAirports();
     g_parReRead.setEnabled(true);
     // Hook (live traffic): when DESTINATION holds text and gf_findAirport knows
     // it, gf_setDestination with its latitude and longitude; an unknown code is ignored.
@@ -182,7 +184,7 @@ void lf_runSteps()
     lf_startWeatherReader();
     for (int i = 0; i < g_qnhPolls && g_window.qnhShown == 0 && !gf_exitOrStopPending(); ++i) {
         gf_sleepFor(g_qnhPollInterval);
-        // Hook (airports and parking): gf_handleRereadRequest.
+        gf_handleRereadRequest();
     }
     if (gf_exitOrStopPending()) {
         return;
