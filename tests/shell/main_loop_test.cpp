@@ -1,3 +1,4 @@
+#include "traffic/park_airport_fixture.h"
 #include "foundation/time/clock.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/time/time_shift.h"
@@ -230,7 +231,7 @@ TEST_F(MainLoopTest, PeriodicTasksRunOnTheirSeconds)
     bool halfDoneAt1230 = true;
     bool requestedAt1230 = true;
     std::string errorBefore1260;
-    gf_setTrafficParkAirport({"EHAM", {52.3086, 4.7639}, -11});
+    ztest::setParkAirport(ztest::g_testEham);
     const MainLoopSide side;
     runLoop([&](int) {
         // One simulated second per cycle; n is the seconds count after this cycle's tick.

@@ -1,3 +1,4 @@
+#include "traffic/park_airport_fixture.h"
 #include "foundation/geo.h"
 #include "foundation/settings/lateral_range.h"
 #include "foundation/settings/settings_catalogue.h"
@@ -58,7 +59,7 @@ protected:
     {
         g_rtTrafficClient.qnh = in.qnh;
         gf_setTrafficParkElevation(in.parkElevation);
-        gf_setTrafficParkAirport(in.parkAirport ? RtParkAirport{"EHAM", eham, -11} : RtParkAirport{});
+        ztest::setParkAirport(in.parkAirport ? ztest::g_testEham : AirportInfo{});
         g_apfLoaded = in.apfLoaded;
         g_autoRangeAt10 = in.autoRangeAt10;
         g_parBlockCallsign.assign(in.blockCallsign);

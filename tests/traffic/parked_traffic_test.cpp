@@ -1,3 +1,4 @@
+#include "traffic/park_airport_fixture.h"
 #include "foundation/exceptions.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/time/clock.h"
@@ -81,7 +82,7 @@ protected:
     {
         gf_rtLogin();
         ASSERT_FALSE(g_rtTrafficClient.guidCopy().empty());
-        gf_setTrafficParkAirport({"EHAM", eham, -11});
+        ztest::setParkAirport(ztest::g_testEham);
     }
 
     // The main loop's fetch with the reader's serving of its ask in between.
@@ -390,7 +391,7 @@ TEST_F(ParkedTrafficTest, APlanWithoutAnAnswerAsksAndItsArrivalAsksForAReload)
     g_reloadRequested = false;
     gf_askParkedTraffic();
     gf_serveParkedTrafficAsk();
-    gf_setTrafficParkAirport({"EHRD", {51.9569, 4.4372}, -15});
+    ztest::setParkAirport({"EHRD", "RTM", 51.9569, 4.4372, -15});
     EXPECT_FALSE(gf_fetchParkedTraffic());
     gf_serveParkedTrafficAsk();
     EXPECT_TRUE(g_reloadRequested);
@@ -403,7 +404,7 @@ TEST_F(ParkedTrafficTest, APlanWithoutAnAnswerAsksAndItsArrivalAsksForAReload)
     EXPECT_FALSE(gf_fetchParkedTraffic());
     gf_serveParkedTrafficAsk();
     EXPECT_FALSE(g_reloadRequested);
-    gf_setTrafficParkAirport({});
+    ztest::setParkAirport({});
     EXPECT_FALSE(gf_fetchParkedTraffic());
     EXPECT_FALSE(gf_parkedTrafficAsked());
 }

@@ -1,3 +1,4 @@
+#include "traffic/park_airport_fixture.h"
 #include "foundation/time/time_shift.h"
 #include "foundation/time/traffic_clock.h"
 #include "traffic/decoding/live_decode_inputs.h"
@@ -76,7 +77,7 @@ TEST(RtResetTest, TrafficResetKeepsTheParkedFieldsAndTheWaits)
     c.live.assign(3, RtLiveRecord{});
     c.liveWork.callsign = "KLM1001";
     c.parked.assign(2, RtParkedRecord{});
-    gf_setTrafficParkAirport({"EHAM", {52.3086, 4.7639}, -11});
+    ztest::setParkAirport(ztest::g_testEham);
     gf_askParkedTraffic();
     c.parkedBox.top = 1;
     g_delayedTraffic.assign(2, RtLiveRecord{});

@@ -1,3 +1,4 @@
+#include "traffic/park_airport_fixture.h"
 #include "liveries/aircraft_dbase.h"
 #include "rt_standin_fixture.h"
 #include "shell/exit/exit_request.h"
@@ -282,7 +283,7 @@ TEST_F(TrafficReaderTest, AnAskForParkedTrafficIsServedBetweenTwoPolls)
 {
     g_knownTypes = {"B738", "A320"};
     g_largeTypes = {"B738", "A320"};
-    gf_setTrafficParkAirport({"EHAM", eham, -11});
+    ztest::setParkAirport(ztest::g_testEham);
     startReader();
     ASSERT_TRUE(waitFor([&] { return trafficRequests() >= 2; }));
     EXPECT_FALSE(gf_fetchParkedTraffic()) << "asked now; the reader answers between its polls";

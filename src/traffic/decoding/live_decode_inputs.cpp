@@ -1,5 +1,6 @@
 #include "traffic/decoding/live_decode_inputs.h"
 
+#include "airports/park/park_airport_state.h"
 #include "foundation/settings/lateral_range.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "shell/window/window_requests.h"
@@ -8,22 +9,16 @@
 
 #include <mutex>
 
-void gf_setTrafficParkAirport(const RtParkAirport& airport)
-{
-    std::lock_guard lock(g_trafficBufferMutex);
-    g_rtTrafficClient.parkAirport = airport;
-}
-
 void gf_setTrafficParkElevation(std::optional<double> elevationFt)
 {
     std::lock_guard lock(g_trafficBufferMutex);
     g_rtTrafficClient.parkElevation = elevationFt;
 }
 
-RtParkAirport gf_trafficParkAirport()
+AirportInfo gf_parkAirportCopy()
 {
-    std::lock_guard lock(g_trafficBufferMutex);
-    return g_rtTrafficClient.parkAirport;
+    std::lock_guard lock(g_standsMutex);
+    return g_parkAirport;
 }
 
 void RtTrafficClient::takeDecodeInputs()
@@ -33,8 +28,9 @@ void RtTrafficClient::takeDecodeInputs()
         std::lock_guard lock(g_trafficBufferMutex);
         in.refPosition = refPosition;
         in.parkElevation = parkElevation;
-        in.parkAirport = parkAirport;
     }
+    // The stand lock on its own: it is never taken inside the traffic-buffer lock.
+    in.parkAirport = gf_parkAirportCopy();
     in.rangeNm = g_lateralRangeNm.load();
     in.qnh = qnh.load();
     in.apfLoaded = g_apfLoaded.load();

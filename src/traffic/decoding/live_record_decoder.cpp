@@ -260,7 +260,7 @@ void RtTrafficClient::processLine()
         }
         decodeAltitude();
         if (p.airborne && in.autoRangeAt10 && in.apfLoaded &&
-            p.altitude - in.parkAirport.altitudeFt > highAboveParkFt) {
+            p.altitude - in.parkAirport.alt > highAboveParkFt) {
             return;
         }
         if (!decodeCallsign()) {
@@ -275,7 +275,7 @@ void RtTrafficClient::processLine()
         }
         if (!p.airborne &&
             (in.parkAirport.code.empty() ||
-             !(gf_distanceNm(in.parkAirport.position, LatLon{p.lat, p.lon}) <= parkAirportGroundNm))) {
+             !(gf_distanceNm(LatLon{in.parkAirport.lat, in.parkAirport.lon}, LatLon{p.lat, p.lon}) <= parkAirportGroundNm))) {
             return;
         }
         p.track = gf_recordNumberOr(reply, liveidx::track, 0);

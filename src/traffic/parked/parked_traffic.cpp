@@ -1,5 +1,6 @@
 #include "traffic/parked/parked_traffic.h"
 
+#include "airports/park/park_airport_state.h"
 #include "foundation/error_codes.h"
 #include "foundation/exceptions.h"
 #include "foundation/log.h"
@@ -68,13 +69,18 @@ void lf_ask(const RtBox& box, bool replan)
     g_asked = true;
 }
 
-std::optional<RtBox> lf_currentBox()
+std::optional<RtBox> lf_boxAround(const AirportInfo& airport)
 {
-    const RtParkAirport airport = gf_trafficParkAirport();
     if (airport.code.empty()) {
         return std::nullopt;
     }
-    return gf_parkedBoxAround(airport.position);
+    return gf_parkedBoxAround(LatLon{airport.lat, airport.lon});
+}
+
+// The main-loop thread reads the park airport directly.
+std::optional<RtBox> lf_currentBox()
+{
+    return lf_boxAround(g_parkAirport);
 }
 
 ParkedStandsToSkip lf_standsToSkip()
@@ -162,7 +168,7 @@ void gf_serveParkedTrafficAsk()
         }
         g_answer = std::move(answer);
     }
-    const std::optional<RtBox> current = lf_currentBox();
+    const std::optional<RtBox> current = lf_boxAround(gf_parkAirportCopy());
     if (replan && ok && current && lf_sameBox(*current, ask.box)) {
         g_reloadRequested = true;
     }

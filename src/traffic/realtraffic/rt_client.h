@@ -112,7 +112,6 @@ public:
     std::atomic<double> lastDataTime{0};  // service seconds of the last decoded live record
     double boxRange = -1;                 // nm at the last box computation; under g_trafficBufferMutex
     std::optional<double> parkElevation;  // ft; under g_trafficBufferMutex
-    RtParkAirport parkAirport;            // under g_trafficBufferMutex
     std::atomic<std::int32_t> qnh{g_defaultQnhHpa};  // hPa, for the altitude correction
     std::atomic<std::int64_t> liveCount{0};  // records accepted from the last poll or history slot
     std::atomic<std::int64_t> acceptedTotal{0};  // records accepted since the program started
