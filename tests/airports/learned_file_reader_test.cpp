@@ -244,14 +244,17 @@ TEST_F(LearnedFileTest, StoredSettingsTakeEffectInTheirOrder)
              EXPECT_FALSE(g_autoRangeAt10);
          },
          {"          AUTO_RANGE              : false"}},
-        {"AUTO_RANGE on remembers the range and locks its box",
+        {"AUTO_RANGE on remembers the range, locks its box and applies the automatic range",
          lf_parameter("LATERAL_RANGE", "10") + lf_parameter("AUTO_RANGE", "true"),
          [] {
              EXPECT_TRUE(g_parAutoRange.value);
              EXPECT_EQ(g_manualLateralRange, 10);
              EXPECT_FALSE(ui::headless::control(g_parLateralRange.controlId)->enabled);
              EXPECT_TRUE(ui::headless::control(g_parAutoRange.controlId)->checked);
-             EXPECT_TRUE(g_autoRangeAt10);
+             // Airborne at 0 ft with no park airport listed: 40 nm.
+             EXPECT_EQ(g_parLateralRange.value, 40);
+             EXPECT_EQ(g_requestRadiusM, 40 * 1852 + 10000);
+             EXPECT_FALSE(g_autoRangeAt10);
          },
          {}},
         {"parking_percentage is taken as stored", lf_parameter("parking_percentage", "150"),

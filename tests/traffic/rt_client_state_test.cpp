@@ -2,7 +2,6 @@
 #include "foundation/time/time_shift.h"
 #include "foundation/time/traffic_clock.h"
 #include "traffic/decoding/live_decode_inputs.h"
-#include "traffic/handover/traffic_handover.h"
 #include "traffic/parked/parked_traffic.h"
 #include "traffic/realtraffic/rt_client.h"
 #include "traffic/realtraffic/rt_collected_ids.h"
@@ -80,7 +79,6 @@ TEST(RtResetTest, TrafficResetKeepsTheParkedFieldsAndTheWaits)
     ztest::setParkAirport(ztest::g_testEham);
     gf_askParkedTraffic();
     c.parkedBox.top = 1;
-    g_delayedTraffic.assign(2, RtLiveRecord{});
     gf_resetRtTraffic();
     EXPECT_TRUE(c.guidCopy().empty());
     EXPECT_TRUE(c.reply.is_array());
@@ -103,7 +101,6 @@ TEST(RtResetTest, TrafficResetKeepsTheParkedFieldsAndTheWaits)
     EXPECT_TRUE(c.liveWork.callsign.empty());
     EXPECT_EQ(c.parked.size(), 2u) << "the parked list stays";
     EXPECT_FALSE(gf_parkedTrafficAsked()) << "an ask of the old run is not served to the new one";
-    EXPECT_TRUE(g_delayedTraffic.empty()) << "batches for the old run are dropped";
 }
 
 TEST(RtClockSourceTest, TheTrafficClockShowsTheDataTimeOfAShiftedProfessionalSession)

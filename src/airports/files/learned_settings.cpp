@@ -8,6 +8,7 @@
 #include "shell/window/status_line.h"
 #include "shell/window/text_box_display.h"
 #include "shell/window/window_requests.h"
+#include "traffic/lists/auto_range.h"
 
 #include <fmt/format.h>
 
@@ -67,7 +68,7 @@ void lf_takeAutoRange(const pugi::xml_document& doc)
     lf_log(g_parAutoRange.name, *stored ? "true" : "false");
     if (*stored) {
         g_manualLateralRange = g_parLateralRange.value.load();
-        // Hook (live traffic): gf_autoRange.
+        gf_autoRange();
         g_parLateralRange.setEnabled(false);
     } else {
         g_parLateralRange.setEnabled(true);

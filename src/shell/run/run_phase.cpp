@@ -35,6 +35,9 @@
 #include "traffic/realtraffic/rt_session.h"
 #include "traffic/realtraffic/traffic_buffer_mutex.h"
 #include "traffic/weather/weather_reader.h"
+#include "traffic/lists/auto_range.h"
+#include "traffic/lists/destination.h"
+#include "traffic/tick/traffic_state.h"
 
 #include <fmt/format.h>
 
@@ -135,7 +138,7 @@ void lf_runSteps()
 {
     ui::setTopmost(g_parAlwaysOnTop.value);
     gf_prepareSimLinkRun();
-    // Hook (live traffic): gf_initTrafficState (reserves its containers, deletes Callsign2ObjectId.txt).
+    gf_initTrafficState();
     // Hook (live traffic): gf_createFlightPlanFolder.
     g_window.rtAuthenticated = false;
     gf_repaintArea(WindowArea::Top);
@@ -143,8 +146,7 @@ void lf_runSteps()
     gf_repaintArea(WindowArea::Top);
     gf_readParkAirports();
     g_parReRead.setEnabled(true);
-    // Hook (live traffic): when DESTINATION holds text and gf_findAirport knows
-    // it, gf_setDestination with its latitude and longitude; an unknown code is ignored.
+    gf_applyStoredDestination();
     gf_startSimConnectThread();
 
     if (!lf_waitForFlight()) {
@@ -154,7 +156,7 @@ void lf_runSteps()
     gf_copyUserPositionForReaders();
     gf_flushLog();
     if (g_parAutoRange.value) {
-        // Hook (live traffic): gf_autoRange.
+        gf_autoRange();
         g_parLateralRange.setEnabled(false);
     }
     if (gf_exitOrStopPending()) {

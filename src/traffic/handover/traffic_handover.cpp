@@ -19,13 +19,6 @@ bool gf_mainLoopRunning()
     return g_mainLoopRunning;
 }
 
-void gf_dropTrafficBatches()
-{
-    std::lock_guard lock(g_trafficBufferMutex);
-    g_trafficBuffer.clear();
-    g_delayedTraffic.clear();
-}
-
 void gf_takeDelayedTraffic()
 {
     std::deque<RtLiveRecord> records;

@@ -17,9 +17,6 @@ extern bool g_mainLoopRunning;
 void gf_setMainLoopRunning(bool running);
 bool gf_mainLoopRunning();
 
-// Before a restart: batches handed over for the old run are dropped.
-void gf_dropTrafficBatches();
-
 // Main-loop thread, once every cycle: moves the delayed batches out under the
 // lock and takes each record into intake outside it, in hand-over order.
 void gf_takeDelayedTraffic();

@@ -3,7 +3,6 @@
 #include "foundation/log.h"
 #include "foundation/time/time_shift.h"
 #include "foundation/time/traffic_clock.h"
-#include "traffic/handover/traffic_handover.h"
 #include "traffic/parked/parked_traffic.h"
 #include "traffic/realtraffic/traffic_buffer_mutex.h"
 
@@ -96,7 +95,6 @@ void gf_resetRtTraffic()
     c.blockNoticePending = true;
     // An answer asked for in the old run is not served to the new one.
     gf_resetParkedTrafficFetch();
-    gf_dropTrafficBatches();
     // liveHexids, parked and parkedBox keep their contents.
 }
 
