@@ -131,8 +131,6 @@ TEST_F(MainLoopTest, DelayedBatchesReachIntakeInEveryCycleRunningOrPaused)
 {
     g_flightRunning = true;
     gf_setMainLoopRunning(false);  // as the run phase leaves it
-    g_userSnapshot.latitude = 52.3086;
-    g_userSnapshot.longitude = 4.7639;
     auto handTwoRecords = [] {
         g_rtTrafficClient.live.assign(2, RtLiveRecord{});
         g_rtTrafficClient.handBatch(30);
@@ -143,6 +141,11 @@ TEST_F(MainLoopTest, DelayedBatchesReachIntakeInEveryCycleRunningOrPaused)
     runLoop([&](int c) {
         if (c == 1 || c == 301 || c == 701) {
             running.push_back(gf_mainLoopRunning());
+        }
+        if (c == 301) {
+            // While running, the traffic tick refreshes the snapshot from the simulator.
+            g_userSnapshot.latitude = 52.3086;
+            g_userSnapshot.longitude = 4.7639;
         }
         if (c == 2 || c == 305 || c == 705) {
             taken.push_back(gf_intakeCount());
