@@ -390,6 +390,29 @@ nlohmann::json lf_pointJson(const GeoPoint& p)
     return {{"lat", p.lat}, {"lon", p.lon}};
 }
 
+// Who a flight of the built-in scenario is.
+struct FlightId {
+    const char* hexid;
+    const char* callsign;
+    const char* type;
+    const char* reg;
+    const char* origin;
+    const char* destination;
+};
+
+struct Flight {
+    const char* kind;
+    FlightId id;
+    double startS;
+    int stand;
+};
+
+nlohmann::json lf_identityJson(const FlightId& id)
+{
+    return {{"hexid", id.hexid},   {"callsign", id.callsign}, {"type", id.type},
+            {"registration", id.reg}, {"origin", id.origin},     {"destination", id.destination}};
+}
+
 // The last aircraft's track is repeated for as long as the demo runs.
 void lf_repeatLastTrack(nlohmann::json& j, const ScenarioAirport& airport)
 {
@@ -420,31 +443,22 @@ RtScenario gf_defaultRtScenario()
     j["qnh"] = 1013;
     j["licenses"] = {{{"key", "ZAVIK-DEMO-0000-0001"}, {"type", 2}, {"expiry_days", 365}}};
 
-    struct Flight {
-        const char* kind;
-        const char* hexid;
-        const char* callsign;
-        const char* type;
-        const char* reg;
-        const char* origin;
-        const char* destination;
-        double startS;
-        int stand;
-    };
     const Flight flights[] = {
-        {"arrival", "484a01", "KLM1001", "B738", "PH-ZVA", "LHR", "AMS", -600, 1},
-        {"arrival", "484a02", "KLM1013", "E190", "PH-ZVB", "CDG", "AMS", -400, 3},
-        {"arrival", "3c6a03", "DLH2204", "A320", "D-AZVC", "FRA", "AMS", -200, 5},
-        {"arrival", "4ca904", "EIN6011", "A20N", "EI-ZVD", "DUB", "AMS", 0, 7},
-        {"departure", "484a11", "KLM1702", "B738", "PH-ZVE", "AMS", "BCN", -500, 2},
-        {"departure", "400a12", "EZY7921", "A319", "G-ZVFA", "AMS", "LGW", -250, 4},
-        {"departure", "484a13", "TRA5112", "B738", "PH-ZVG", "AMS", "AGP", 0, 6},
+        {"arrival", {"484a01", "KLM1001", "B738", "PH-ZVA", "LHR", "AMS"}, -600, 1},
+        {"arrival", {"484a02", "KLM1013", "E190", "PH-ZVB", "CDG", "AMS"}, -400, 3},
+        {"arrival", {"3c6a03", "DLH2204", "A320", "D-AZVC", "FRA", "AMS"}, -200, 5},
+        {"arrival", {"4ca904", "EIN6011", "A20N", "EI-ZVD", "DUB", "AMS"}, 0, 7},
+        {"departure", {"484a11", "KLM1702", "B738", "PH-ZVE", "AMS", "BCN"}, -500, 2},
+        {"departure", {"400a12", "EZY7921", "A319", "G-ZVFA", "AMS", "LGW"}, -250, 4},
+        {"departure", {"484a13", "TRA5112", "B738", "PH-ZVG", "AMS", "AGP"}, 0, 6},
     };
     for (const Flight& f : flights) {
-        j["aircraft"].push_back({{"kind", f.kind}, {"hexid", f.hexid}, {"callsign", f.callsign}, {"type", f.type},
-                                 {"registration", f.reg}, {"origin", f.origin}, {"destination", f.destination},
-                                 {"start_s", f.startS}, {"cycle_s", defaultCycleS},
-                                 {"stand", lf_pointJson(stand(f.stand))}});
+        nlohmann::json a = lf_identityJson(f.id);
+        a["kind"] = f.kind;
+        a["start_s"] = f.startS;
+        a["cycle_s"] = defaultCycleS;
+        a["stand"] = lf_pointJson(stand(f.stand));
+        j["aircraft"].push_back(std::move(a));
     }
     j["aircraft"].push_back({{"kind", "taxi"}, {"hexid", "484a21"}, {"callsign", "KLM1445"}, {"type", "B77W"},
                              {"registration", "PH-ZVH"}, {"origin", "AMS"}, {"destination", "SIN"}, {"category", "A5"},
@@ -461,13 +475,7 @@ RtScenario gf_defaultRtScenario()
     // Overflights at cruise levels through the airport's sky, three a cycle
     // apart so that one of them is always within 40 nm.
     struct Overflight {
-        const char* hexid;
-        const char* callsign;
-        const char* type;
-        const char* reg;
-        const char* origin;
-        const char* destination;
-        const char* category;
+        FlightId id;
         GeoPoint from;
         GeoPoint to;
         double altitudeFt;
@@ -475,21 +483,21 @@ RtScenario gf_defaultRtScenario()
         double startS;
     };
     const Overflight overflights[] = {
-        {"4ca9f1", "RYR3TP", "B738", "EI-ZVK", "STN", "WAW", "A3", {53.30, 3.30}, {51.30, 6.30}, 37000, 460, 0},
-        {"3c6af2", "DLH8AK", "A321", "D-AZVL", "FRA", "EDI", "A3", {51.30, 6.30}, {53.30, 3.30}, 35000, 450, -430},
-        {"4b1af3", "SWR25G", "A20N", "HB-JZV", "ZRH", "MAN", "A3", {51.40, 3.20}, {53.20, 6.40}, 39000, 455, -860},
+        {{"4ca9f1", "RYR3TP", "B738", "EI-ZVK", "STN", "WAW"}, {53.30, 3.30}, {51.30, 6.30}, 37000, 460, 0},
+        {{"3c6af2", "DLH8AK", "A321", "D-AZVL", "FRA", "EDI"}, {51.30, 6.30}, {53.30, 3.30}, 35000, 450, -430},
+        {{"4b1af3", "SWR25G", "A20N", "HB-JZV", "ZRH", "MAN"}, {51.40, 3.20}, {53.20, 6.40}, 39000, 455, -860},
     };
     constexpr double overflightCycleS = 1300;
     for (const Overflight& o : overflights) {
         const double durationS = gf_distanceNmBetween(o.from, o.to) / o.speedKt * secondsPerHour;
-        j["aircraft"].push_back({{"kind", "track"}, {"hexid", o.hexid}, {"callsign", o.callsign}, {"type", o.type},
-                                 {"registration", o.reg}, {"origin", o.origin}, {"destination", o.destination},
-                                 {"category", o.category}, {"start_s", o.startS}, {"cycle_s", overflightCycleS},
-                                 {"points",
-                                  {{{"t", 0}, {"lat", o.from.lat}, {"lon", o.from.lon}, {"alt_ft", o.altitudeFt},
-                                    {"gs_kt", o.speedKt}},
-                                   {{"t", durationS}, {"lat", o.to.lat}, {"lon", o.to.lon}, {"alt_ft", o.altitudeFt},
-                                    {"gs_kt", o.speedKt}}}}});
+        nlohmann::json a = lf_identityJson(o.id);
+        a["kind"] = "track";
+        a["start_s"] = o.startS;
+        a["cycle_s"] = overflightCycleS;
+        a["points"] = {{{"t", 0}, {"lat", o.from.lat}, {"lon", o.from.lon}, {"alt_ft", o.altitudeFt}, {"gs_kt", o.speedKt}},
+                       {{"t", durationS}, {"lat", o.to.lat}, {"lon", o.to.lon}, {"alt_ft", o.altitudeFt},
+                        {"gs_kt", o.speedKt}}};
+        j["aircraft"].push_back(std::move(a));
     }
     // Holding at SUGOL for Schiphol, turning right all the time.
     j["aircraft"].push_back({{"kind", "orbit"}, {"hexid", "484a31"}, {"callsign", "KLM1683"}, {"type", "E190"},
