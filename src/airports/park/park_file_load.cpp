@@ -18,8 +18,7 @@
 #include "shell/window/text_box_display.h"
 #include "shell/window/window_display.h"
 #include "shell/window/window_requests.h"
-#include "traffic/realtraffic/rt_client.h"
-#include "traffic/realtraffic/traffic_buffer_mutex.h"
+#include "traffic/decoding/live_decode_inputs.h"
 
 #include <fmt/format.h>
 #include <pugixml.hpp>
@@ -125,11 +124,8 @@ std::string lf_takeOver(LoadedFile f, const std::string& location, AirportFileIn
     g_apfLoaded = true;
     g_parFlushStatic.setEnabled(true);
     g_parkParamsChanged = false;
-    {
-        // The stand lock is released: the traffic-buffer lock comes after it.
-        const std::lock_guard lock(g_trafficBufferMutex);
-        g_rtTrafficClient.parkElevation = static_cast<double>(info.altitude);
-    }
+    // The stand lock is released: the traffic-buffer lock is never taken inside it.
+    gf_setTrafficParkElevation(static_cast<double>(info.altitude));
     gf_repaintArea(WindowArea::ParkPanel);
     return standCount == 0 ? "no stands found" : "";
 }
