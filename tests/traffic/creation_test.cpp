@@ -5,6 +5,7 @@
 
 #include "live_traffic_fixture.h"
 
+#include "airports/learning/park_slots.h"
 #include "foundation/time/clock.h"
 #include "traffic/creation/creation_attitude.h"
 #include "traffic/creation/livery_services.h"
@@ -442,7 +443,9 @@ protected:
 
 TEST_F(StandCreation, AStandingAircraftStartsParkedOnTheNearestFreeStand)
 {
+    g_weekSlotNow = WeekSlot{3, 24}.packed();
     AiAircraft& a = standingAt(0x400800, offsetMetres(gate, 10, 70));
+    a.registration = "PH-BXA";
     dueAt(a, 900);
     EXPECT_EQ(a.simStatus, SimStatus::creationRequested);
     EXPECT_EQ(a.motionState, MotionState::parked);
@@ -459,6 +462,12 @@ TEST_F(StandCreation, AStandingAircraftStartsParkedOnTheNearestFreeStand)
     EXPECT_DOUBLE_EQ(a.heading, 45 * g_degToRad) << "the stand's heading";
     EXPECT_DOUBLE_EQ(a.lat, g_stands[1].lat);
     EXPECT_DOUBLE_EQ(a.pitch, g_groundCreationPitchRad);
+    // Seen on the stand: learned as a real user of it at this half hour.
+    ASSERT_EQ(g_stands[1].options.size(), 1u);
+    EXPECT_EQ(g_stands[1].options[0].cs, "KLM352");
+    ASSERT_EQ(g_aircraftParkSlots.size(), 1u);
+    EXPECT_EQ(g_aircraftParkSlots[0].aircraftKey, 0x400800);
+    EXPECT_EQ(g_aircraftParkSlots[0].slot, 24);
 
     // The next one standing there takes the nearest free one within 55 m, or none.
     AiAircraft& b = standingAt(0x400801, offsetMetres(gate, 0, 120));

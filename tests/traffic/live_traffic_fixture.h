@@ -4,6 +4,7 @@
 // registrations), records built in the test, the user's aircraft placed, and a
 // park airport with its stands set through the stand lock as a load would.
 
+#include "park_airport_fixture.h"
 #include "traffic_fixture.h"
 
 #include "airports/files/stand_list.h"
@@ -24,10 +25,9 @@
 
 namespace traffic_test {
 
-// Schiphol, where the tests park; its elevation in feet.
-inline constexpr double parkLat = 52.3086;
-inline constexpr double parkLon = 4.7639;
-inline constexpr double parkElevationFt = -11;
+// Schiphol, where the tests park.
+inline const double parkLat = ztest::g_testEham.lat;
+inline const double parkLon = ztest::g_testEham.lon;
 
 // A point this many metres north and east of another.
 inline LatLon offsetMetres(const LatLon& from, double northM, double eastM)
@@ -78,8 +78,8 @@ protected:
     // Schiphol as the park airport with these stands (numbered in order).
     static void setParkAirport(std::vector<Stand> stands)
     {
+        ztest::setParkAirport(ztest::g_testEham);
         const std::lock_guard lock(g_standsMutex);
-        g_parkAirport = AirportInfo{"EHAM", "AMS", parkLat, parkLon, parkElevationFt};
         for (std::size_t i = 0; i < stands.size(); ++i) {
             stands[i].number = static_cast<std::int32_t>(i + 1);
         }

@@ -3,9 +3,12 @@
 // attitude, and its hex id queued for the create request.
 
 #include "airports/files/stand_list.h"
+#include "airports/learning/option_learning.h"
+#include "airports/learning/park_slots.h"
 #include "airports/park/park_airport_state.h"
 #include "foundation/geo.h"
 #include "foundation/time/clock.h"
+#include "foundation/time/week_slot.h"
 #include "traffic/creation/creation_attitude.h"
 #include "traffic/creation/creation_stands.h"
 #include "traffic/creation/livery_choice.h"
@@ -62,9 +65,11 @@ void lf_takeStand(AiAircraft& a, Stand& stand)
     first.lat = stand.lat;
     first.lon = stand.lon;
     first.track = stand.heading * g_radToDeg;
-    // Hook (airports and parking): gf_addRealOption(stand.number, a, 0,
-    // WeekSlot::fromPacked(g_weekSlotNow), 0); when it learned something, the
-    // aircraft's entry in g_aircraftParkSlots gets the current half-hour slot.
+    // Seen on the stand now: learned as a real user of it.
+    const WeekSlot now = WeekSlot::fromPacked(g_weekSlotNow.load());
+    if (gf_addRealOption(stand.number, a, false, now, false)) {
+        gf_storeParkSlot(a.key, now.slot);
+    }
     // Hook (airports and parking): gf_enforceMaxPark(1).
 }
 
