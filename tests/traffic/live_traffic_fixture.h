@@ -36,6 +36,41 @@ inline LatLon offsetMetres(const LatLon& from, double northM, double eastM)
     return gf_destinationPoint(north, g_pi / 2, eastM / 0.3048);
 }
 
+// A live record of an aircraft at a position, due at a tick.
+inline RtLiveRecord record(std::uint32_t hexid, const std::string& callsign, const LatLon& at,
+                           std::int32_t dueTick, double dataTime, double altitudeFt = 0, double groundSpeedKt = 0)
+{
+    RtLiveRecord r;
+    r.hexid = hexid;
+    r.callsign = callsign;
+    r.type = "B738";
+    r.airline = callsign.size() > 3 ? callsign.substr(0, 3) : "";
+    r.point.lat = at.lat;
+    r.point.lon = at.lon;
+    r.point.altitude = altitudeFt;
+    r.point.airborne = altitudeFt > 0;
+    r.point.groundSpeed = groundSpeedKt;
+    r.point.dueTick = dueTick;
+    r.dataTime = dataTime;
+    return r;
+}
+
+// Types of every category, three wing spans and four registrations, read
+// into the data-base tables from a file in the working folder.
+inline void readSmallDbase()
+{
+    gf_clearDbaseTables();
+    dbtest::DbaseText text;
+    text.set("wingspans", "<wingspan type=\"" + gf_encryptType("B738") + "\" meters=\"35.8\"/>" +
+                              "<wingspan type=\"" + gf_encryptType("B744") + "\" meters=\"64.4\"/>" +
+                              "<wingspan type=\"" + gf_encryptType("C172") + "\" meters=\"11\"/>");
+    text.set("dbase", dbtest::dbElement("PH-BXA", "KLM", "B738") + dbtest::dbElement("D-ABYA", "DLH", "B744", "", "true") +
+                          dbtest::dbElement("N172SP", "", "C172") + dbtest::dbElement("D-AIPA", "DLH", "A320", "CLH"));
+    std::filesystem::create_directories("input");
+    ztest::writeFile(g_dbaseTempFile(), text.text());
+    gf_readDbaseFile(g_dbaseTempFile());
+}
+
 class LiveTrafficTest : public TrafficTest {
 protected:
     void SetUp() override
@@ -43,16 +78,7 @@ protected:
         TrafficTest::SetUp();
         // Room as the run's start makes it: references to listed aircraft stay valid.
         g_liveAircraft.reserve(512);
-        gf_clearDbaseTables();
-        dbtest::DbaseText text;
-        text.set("wingspans", "<wingspan type=\"" + gf_encryptType("B738") + "\" meters=\"35.8\"/>" +
-                                  "<wingspan type=\"" + gf_encryptType("B744") + "\" meters=\"64.4\"/>" +
-                                  "<wingspan type=\"" + gf_encryptType("C172") + "\" meters=\"11\"/>");
-        text.set("dbase", dbtest::dbElement("PH-BXA", "KLM", "B738") + dbtest::dbElement("D-ABYA", "DLH", "B744", "", "true") +
-                              dbtest::dbElement("N172SP", "", "C172") + dbtest::dbElement("D-AIPA", "DLH", "A320", "CLH"));
-        std::filesystem::create_directories("input");
-        ztest::writeFile(g_dbaseTempFile(), text.text());
-        gf_readDbaseFile(g_dbaseTempFile());
+        readSmallDbase();
         // The user's aircraft parked far from the traffic unless a test moves it.
         placeUser(LatLon{parkLat + 1, parkLon}, true);
     }
@@ -88,25 +114,6 @@ protected:
     static Stand stand(const std::string& id, const LatLon& at, double headingDeg = 90, bool cargo = false)
     {
         return Stand(id, {}, at.lat, at.lon, headingDeg * g_degToRad, 40, cargo, false, false);
-    }
-
-    // A live record of an aircraft at a position, due at a tick.
-    static RtLiveRecord record(std::uint32_t hexid, const std::string& callsign, const LatLon& at,
-                               std::int32_t dueTick, double dataTime, double altitudeFt = 0, double groundSpeedKt = 0)
-    {
-        RtLiveRecord r;
-        r.hexid = hexid;
-        r.callsign = callsign;
-        r.type = "B738";
-        r.airline = callsign.size() > 3 ? callsign.substr(0, 3) : "";
-        r.point.lat = at.lat;
-        r.point.lon = at.lon;
-        r.point.altitude = altitudeFt;
-        r.point.airborne = altitudeFt > 0;
-        r.point.groundSpeed = groundSpeedKt;
-        r.point.dueTick = dueTick;
-        r.dataTime = dataTime;
-        return r;
     }
 
     // Runs traffic ticks; the simulator's queues are left as the ticks filled them.
