@@ -12,6 +12,7 @@
 #include "traffic/lists/coupled_check.h"
 #include "liveries/aircraft_types.h"
 #include "traffic/lists/ghosts.h"
+#include "traffic/lists/group_removals.h"
 
 #include <gtest/gtest.h>
 
@@ -543,6 +544,29 @@ TEST_F(StandCreation, AMovingOrFarAircraftTaxisAndACreepingOneParksWhereItsDataE
         EXPECT_EQ(a.motionState, c.state);
         EXPECT_EQ(a.standId, c.standId);
     }
+}
+
+TEST_F(StandCreation, ACreationDroppedOrErasedAfterItTookItsStandFreesTheStand)
+{
+    // Its request still waits: dropped with it.
+    AiAircraft& a = standingAt(0x400830, offsetMetres(gate, 0, 2));
+    dueAt(a, 900);
+    ASSERT_TRUE(g_stands[0].taken);
+    g_pendingLiveIds.clear();
+    g_pendingLiveCreates.push_back(request(a.callsign, a.key));
+    EXPECT_TRUE(gf_dropPendingCreations(a.callsign));
+    EXPECT_FALSE(g_stands[0].taken);
+
+    // Back for a new creation, then erased (blocked): the tick frees its stand with the record.
+    AiAircraft& b = standingAt(0x400831, offsetMetres(gate, 0, 2));
+    dueAt(b, 900);
+    ASSERT_TRUE(g_stands[0].taken);
+    b.simStatus = SimStatus::notInSim;
+    gf_postSimMessage(SimMessage{0, b.key, 0, SimMessageKind::callsignBlocked, 0, 0});
+    g_trafficTicks = 901;
+    gf_trafficTick();
+    EXPECT_EQ(liveByKey(0x400831), nullptr);
+    EXPECT_FALSE(g_stands[0].taken);
 }
 
 }  // namespace
