@@ -204,7 +204,7 @@ TEST_F(UserStandTest, EachUserAircraftReplyShowsTheStandUnderTheUser)
     EXPECT_EQ(window().userStand, "B");
     userAircraftReply(pointAt(118));
     EXPECT_EQ(window().userStand, "C");
-    userAircraftReply(pointAt(70));
+    userAircraftReply(pointAt(250));
     EXPECT_EQ(window().userStand, "");
     g_userOnGround = false;
     userAircraftReply(pointAt(120));
