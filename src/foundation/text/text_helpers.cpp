@@ -130,6 +130,28 @@ bool gf_equalsUpper(std::string_view a, std::string_view b)
     return true;
 }
 
+std::string gf_asciiUpper(std::string_view text)
+{
+    std::string upper(text);
+    for (char& c : upper) {
+        c = lf_upper(c);
+    }
+    return upper;
+}
+
+bool gf_equalsIcase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lf_upper(a[i]) != lf_upper(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool gf_matchesWildcard(std::string_view s, std::string_view t)
 {
     return t.size() == s.size() + 1 && t.back() == '*' && t.substr(0, s.size()) == s;

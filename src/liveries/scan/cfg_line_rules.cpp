@@ -1,0 +1,215 @@
+#include "liveries/scan/cfg_line_rules.h"
+
+#include "foundation/text/text_helpers.h"
+#include "liveries/stock_aircraft_types.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::size_t lf_minAtcIdChars = 5;
+constexpr std::size_t lf_typeDesignatorChars = 4;
+constexpr std::size_t lf_containerPrefixChars = 3;  // "..\"
+constexpr std::string_view lf_headerStart = "[fltsim.";
+
+// \s of the "C" locale.
+bool lf_isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+char lf_lower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::size_t lf_skipBlanks(std::string_view text, std::size_t at)
+{
+    while (at < text.size() && lf_isBlank(text[at])) {
+        ++at;
+    }
+    return at;
+}
+
+// Whether text at position at starts with word (given in lower case), letter case ignored.
+bool lf_startsIcase(std::string_view text, std::size_t at, std::string_view word)
+{
+    if (text.size() - at < word.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (lf_lower(text[at + i]) != word[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The text between the first two double quotes, or the whole value without
+// any; false when the value is malformed (unclosed, or nothing between).
+bool lf_wellQuoted(std::string_view value, std::string_view& out)
+{
+    const std::size_t open = value.find('"');
+    if (open == std::string_view::npos) {
+        out = value;
+        return true;
+    }
+    const std::size_t close = value.find('"', open + 1);
+    if (close == std::string_view::npos || close == open + 1) {
+        return false;
+    }
+    out = value.substr(open + 1, close - open - 1);
+    return true;
+}
+
+// gf_unquote: a malformed value gives "".
+std::string_view lf_unquoted(std::string_view value)
+{
+    std::string_view out;
+    return lf_wellQuoted(value, out) ? out : std::string_view{};
+}
+
+}  // namespace
+
+std::string_view gf_regexValue(std::string_view line, std::string_view key)
+{
+    std::size_t at = lf_skipBlanks(line, 0);
+    if (!lf_startsIcase(line, at, key)) {
+        return {};
+    }
+    at = lf_skipBlanks(line, at + key.size());
+    if (at >= line.size() || line[at] != '=') {
+        return {};
+    }
+    const std::size_t first = lf_skipBlanks(line, at + 1);
+    std::size_t end = line.size();
+    while (end > first && lf_isBlank(line[end - 1])) {
+        --end;
+    }
+    const std::string_view value = line.substr(first, end - first);
+    // "." stops at CR and LF, so the value cannot span one.
+    if (value.empty() || value.find_first_of("\r\n") != std::string_view::npos) {
+        return {};
+    }
+    return value;
+}
+
+bool gf_parseTitle(std::string_view line, std::string& title)
+{
+    const std::string_view value = gf_regexValue(line, "title");
+    if (value.empty()) {
+        return false;
+    }
+    std::string_view text;
+    if (lf_wellQuoted(value, text)) {
+        title.assign(text);
+    }
+    return true;
+}
+
+bool gf_parseTexture(std::string_view line, std::string& texture)
+{
+    std::string_view text;
+    const std::string_view value = gf_regexValue(line, "texture");
+    if (value.empty() || !lf_wellQuoted(value, text)) {
+        return false;
+    }
+    texture.assign(text);
+    return true;
+}
+
+bool gf_parseAtcId(std::string_view line, std::string& atcId)
+{
+    const std::string_view text = lf_unquoted(gf_regexValue(line, "atc_id"));
+    if (text.size() < lf_minAtcIdChars) {
+        return false;
+    }
+    atcId.assign(text);
+    return true;
+}
+
+bool gf_parseIcaoAirline(std::string_view line, std::string& airline)
+{
+    const std::string_view value = gf_regexValue(line, "icao_airline");
+    if (value.empty()) {
+        return false;
+    }
+    const std::string_view text = lf_unquoted(value);
+    if (text.empty() || text == "ZZZZecorder") {
+        airline = "ZZZ";
+    } else {
+        airline = gf_asciiUpper(text);
+    }
+    return true;
+}
+
+bool gf_parseParkingTypes(std::string_view line, std::string& types)
+{
+    const std::string_view text = lf_unquoted(gf_regexValue(line, "atc_parking_types"));
+    if (text.empty()) {
+        return false;
+    }
+    types.assign(text);
+    return true;
+}
+
+std::string gf_parseTypeDesignator(std::string_view line)
+{
+    const std::string_view text = lf_unquoted(gf_regexValue(line, "icao_type_designator"));
+    return gf_asciiUpper(text.substr(0, lf_typeDesignatorChars));
+}
+
+std::string gf_stockTypeOfBaseContainer(std::string_view line)
+{
+    const std::string_view value = gf_regexValue(line, "base_container");
+    if (value.empty()) {
+        return {};
+    }
+    const std::string text(lf_unquoted(value));
+    // std::string::substr throws std::out_of_range for a value of fewer than 3 characters.
+    const auto it = g_stockAircraftTypes.find(text.substr(lf_containerPrefixChars));
+    return it == g_stockAircraftTypes.end() ? std::string() : gf_asciiUpper(it->second);
+}
+
+bool gf_hasAtcIdKey(std::string_view line)
+{
+    return line.find("atc_id=") != std::string_view::npos;
+}
+
+bool gf_hasParkingTypesKey(std::string_view line)
+{
+    return line.find("atc_parking_types") != std::string_view::npos;
+}
+
+std::string_view gf_fltsimNumber(std::string_view line)
+{
+    if (line.starts_with("//")) {
+        return {};
+    }
+    std::size_t at = lf_skipBlanks(line, 0);
+    if (lf_startsIcase(line, at, lf_headerStart)) {
+        at += lf_headerStart.size();
+        const std::size_t digits = at;
+        while (at < line.size() && line[at] >= '0' && line[at] <= '9') {
+            ++at;
+        }
+        if (at > digits && at < line.size() && line[at] == ']' && lf_skipBlanks(line, at + 1) == line.size()) {
+            return line.substr(digits, at - digits);
+        }
+    }
+    if (line.find("[fltsim.") != std::string_view::npos || line.find("[FLTSIM.") != std::string_view::npos) {
+        return g_malformedFltsimNumber;
+    }
+    return {};
+}
+
+bool gf_isHouseColourCode(std::string_view airline)
+{
+    static constexpr std::array<std::string_view, 5> houseColours = {"BOE", "AIB", "EMB", "BBA", "AED"};
+    for (const std::string_view code : houseColours) {
+        if (airline == code) {
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,135 @@
+#include "liveries/scan/scan_report_files.h"
+
+#include "foundation/files/text_files.h"
+#include "foundation/log.h"
+#include "foundation/program_paths.h"
+#include "liveries/scan/scan_reports.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* lf_plural(std::size_t count)
+{
+    return count == 1 ? "" : "s";
+}
+
+bool lf_write(const std::vector<std::string>& lines, const fs::path& path)
+{
+    return gf_writeLines(lines, path);
+}
+
+bool lf_write(const std::list<std::string>& lines, const fs::path& path)
+{
+    return gf_writeLineList(lines, path);
+}
+
+void lf_warnWhenUnwritten(bool written, const fs::path& path)
+{
+    if (!written) {
+        gf_logWarning(fmt::format("could not write {}", path.string()));
+    }
+}
+
+// An error file: sorted when asked, written into output/errors, then its summary.
+template <typename Lines>
+void lf_writeErrorFile(Lines& lines, bool sorted, const fs::path& path, const std::string& summary)
+{
+    if (lines.empty()) {
+        return;
+    }
+    if constexpr (requires { lines.sort(); }) {
+        if (sorted) {
+            lines.sort();
+        }
+    } else if (sorted) {
+        std::sort(lines.begin(), lines.end());
+    }
+    if (!fs::exists(g_outputErrorsDir())) {
+        fs::create_directories(g_outputErrorsDir());
+    }
+    lf_warnWhenUnwritten(lf_write(lines, path), path);
+    gf_logLine(fmt::format(fmt::runtime(summary), lines.size(), path.string()));
+}
+
+template <typename Lines>
+void lf_writeInfoFile(Lines& lines, const fs::path& path, const std::string& summary)
+{
+    if (lines.empty()) {
+        return;
+    }
+    lf_warnWhenUnwritten(lf_write(lines, path), path);
+    gf_logLine(fmt::format(fmt::runtime(summary), lines.size(), path.string()));
+}
+
+void lf_removeWhenThere(const fs::path& path)
+{
+    if (fs::exists(path)) {
+        fs::remove(path);
+    }
+}
+
+}  // namespace
+
+void gf_deleteScanReports()
+{
+    try {
+        lf_removeWhenThere(g_noFltsimSectionFile());
+        lf_removeWhenThere(g_liveriesSkippedOnPriorityFile());
+        lf_removeWhenThere(g_liveriesScannedFile());
+        lf_removeWhenThere(g_inlineRegcodesFile());
+        lf_removeWhenThere(g_invalidAirlineCodesFile());
+        lf_removeWhenThere(g_invalidAircraftCodesFile());
+        lf_removeWhenThere(g_fixesReportFile());
+        lf_removeWhenThere(g_invalidAircraftCfgFilesFile());
+        lf_removeWhenThere(g_incompleteFltsimSectionsFile());
+        // Empty by now, unless the user keeps files of his own there.
+        lf_removeWhenThere(g_outputErrorsDir());
+    } catch (const std::exception& e) {
+        gf_logLine(fmt::format("problems with removing previous files: {}", e.what()));
+    }
+}
+
+void gf_writeScanReports()
+{
+    try {
+        const bool errors = !g_invalidAirlineLines.empty() || !g_invalidModelLines.empty() || !g_fixLines.empty() ||
+                            !g_invalidCfgLines.empty() || !g_incompleteSectionLines.empty();
+        gf_logLine(errors ? "\nErrors:" : "\nNo errors");
+
+        const std::size_t airlines = g_invalidAirlineLines.size();
+        lf_writeErrorFile(g_invalidAirlineLines, true, g_invalidAirlineCodesFile(),
+                          fmt::format("{{}} invalid airline code{}, see {{}}", lf_plural(airlines)));
+        const std::size_t models = g_invalidModelLines.size();
+        lf_writeErrorFile(g_invalidModelLines, true, g_invalidAircraftCodesFile(),
+                          fmt::format("{{}} invalid model code{}, see {{}}", lf_plural(models)));
+        lf_writeErrorFile(g_fixLines, false, g_fixesReportFile(), "{} code fixes, see {}");
+        lf_writeErrorFile(g_invalidCfgLines, true, g_invalidAircraftCfgFilesFile(),
+                          "{} invalid aircraft.cfg files, see {}");
+        lf_writeErrorFile(g_incompleteSectionLines, true, g_incompleteFltsimSectionsFile(),
+                          "{} incomplete [fltsim.x] sections, see {}");
+
+        gf_logLine("\nInformation:");
+        g_noFltsimSectionLines.sort();
+        lf_writeInfoFile(g_noFltsimSectionLines, g_noFltsimSectionFile(), "{} empty aircraft.cfg files, see {}");
+        lf_writeInfoFile(g_conversionLines, g_airlineModelConversionsFile(),
+                         "{} liveries updated with real live data from dbase, see {}");
+        if (!g_skippedOnPriorityLines.empty()) {
+            // This summary comes before its file; "liverie" stays singular for one.
+            const std::size_t skipped = g_skippedOnPriorityLines.size();
+            const fs::path& path = g_liveriesSkippedOnPriorityFile();
+            gf_logLine(fmt::format("{} liverie{} skipped on priority, see {}", skipped, skipped >= 2 ? "s" : "",
+                                   path.string()));
+            g_skippedOnPriorityLines.sort();
+            lf_warnWhenUnwritten(gf_writeLineList(g_skippedOnPriorityLines, path), path);
+        }
+    } catch (...) {
+        // A report that cannot be written never stops the scan.
+    }
+}

@@ -1,0 +1,47 @@
+#include "liveries/scan/section_splitter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<std::vector<std::string>> lf_split(const std::vector<std::string>& lines, SectionEnd end)
+{
+    std::vector<std::vector<std::string>> sections;
+    gf_splitSections(lines, end, [&](const SectionLines& section) {
+        sections.emplace_back(section.begin(), section.end());
+    });
+    return sections;
+}
+
+}  // namespace
+
+TEST(SectionSplitter, SectionsEndAtHeadersAndAtLinesOpeningOtherSections)
+{
+    using Sections = std::vector<std::vector<std::string>>;
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        Sections general;
+        Sections ivao;
+    };
+    const std::vector<Case> cases = {
+        {"lines before the first header are dropped; the last section is handed over at the end",
+         {"[VERSION]", "major = 1", "[fltsim.0]", "title = a", "", "[fltsim.1]", "title = b"},
+         {{"[fltsim.0]", "title = a", ""}, {"[fltsim.1]", "title = b"}},
+         {{"[fltsim.0]", "title = a", ""}, {"[fltsim.1]", "title = b"}}},
+        {"a [ within the first six characters ends a general section, any [ an IVAO one",
+         {"[fltsim.0]", "a", "    [Effects]", "b", "[fltsim.1]", "c", "      [Lights]", "d", "ab = c [x]"},
+         {{"[fltsim.0]", "a"}, {"[fltsim.1]", "c", "      [Lights]", "d", "ab = c [x]"}},
+         {{"[fltsim.0]", "a"}, {"[fltsim.1]", "c"}}},
+        {"a commented header is no header but ends the general section",
+         {"[fltsim.0]", "a", "//[fltsim.3]", "b"}, {{"[fltsim.0]", "a"}}, {{"[fltsim.0]", "a"}}},
+        {"a malformed header opens a section too",
+         {"[fltsim.0]", "a", "[fltsim.x]", "b"}, {{"[fltsim.0]", "a"}, {"[fltsim.x]", "b"}},
+         {{"[fltsim.0]", "a"}, {"[fltsim.x]", "b"}}},
+        {"no header, no section", {"[General]", "icao_type_designator = B738"}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(lf_split(c.lines, SectionEnd::general), c.general) << c.what;
+        EXPECT_EQ(lf_split(c.lines, SectionEnd::ivao), c.ivao) << c.what;
+    }
+}
