@@ -106,36 +106,36 @@ TEST_F(CfgKeyParsers, ValuesFollowEachKeysRule)
         bool taken;
         std::string value;  // the output when taken ("<kept>": left as it was)
     };
-    const auto run = [](const char* what, bool (*parse)(std::string_view, std::string&),
-                        const std::vector<Case>& cases) {
+    // kept: the output before the call, of the parser's output type.
+    const auto run = [](const char* what, auto parse, auto kept, const std::vector<Case>& cases) {
         for (const Case& c : cases) {
-            std::string out = "<kept>";
+            auto out = kept;
             EXPECT_EQ(parse(c.line, out), c.taken) << what << ": " << c.line;
             EXPECT_EQ(out, c.taken ? c.value : "<kept>") << what << ": " << c.line;
         }
     };
-    run("title", gf_parseTitle,
+    run("title", gf_parseTitle, std::string_view("<kept>"),
         {{"title = DLH A320 ; comment", true, "DLH A320 ; comment"},
          {"title = \" DLH A320 \" extra", true, " DLH A320 "},
          {"title = \"unclosed", true, "<kept>"},
          {"title = \"\"", true, "<kept>"},
          {"title =", false, ""}});
-    run("texture", gf_parseTexture,
+    run("texture", gf_parseTexture, std::string_view("<kept>"),
         {{"texture = \"DLH\"", true, "DLH"}, {"texture = DLH_1", true, "DLH_1"}, {"texture = \"\"", false, ""},
          {"texture = \"DLH", false, ""}});
-    run("atc_id", gf_parseAtcId,
+    run("atc_id", gf_parseAtcId, std::string_view("<kept>"),
         {{"atc_id = \"D-ABCD\"", true, "D-ABCD"},
          {"atc_id=D-ABCD;comment", true, "D-ABCD;comment"},
          {"atc_id = ABCD", false, ""},
          {"atc_id = \"D-ABCD", false, ""}});
-    run("icao_airline", gf_parseIcaoAirline,
+    run("icao_airline", gf_parseIcaoAirline, std::string("<kept>"),
         {{"icao_airline = dlh,ewg", true, "DLH,EWG"},
          {"icao_airline = \"\"", true, "ZZZ"},
          {"icao_airline = \"unclosed", true, "ZZZ"},
          {"icao_airline = ZZZZecorder", true, "ZZZ"},
          {"icao_airline = zzzzecorder", true, "ZZZZECORDER"},
          {"icao_airlines = DLH", false, ""}});
-    run("atc_parking_types", gf_parseParkingTypes,
+    run("atc_parking_types", gf_parseParkingTypes, std::string_view("<kept>"),
         {{"atc_parking_types = \"GATE,cargo\"", true, "GATE,cargo"}, {"atc_parking_types = \"\"", false, ""}});
 
     struct Code {

@@ -13,7 +13,7 @@ class FltsimNumberingTest : public ScanTest {};
 TEST_F(FltsimNumberingTest, SectionsMustBeNumberedFromZeroEachOnce)
 {
     struct Case {
-        std::vector<std::string> lines;
+        std::vector<std::string_view> lines;
         bool passes;
         std::vector<std::string> reports;
     };
@@ -30,7 +30,7 @@ TEST_F(FltsimNumberingTest, SectionsMustBeNumberedFromZeroEachOnce)
     };
     for (const Case& c : cases) {
         gf_clearScanReports();
-        EXPECT_EQ(gf_checkFltsimNumbers(c.lines, file), c.passes) << c.lines.back();
+        EXPECT_EQ(gf_checkFltsimNumbers(gf_bracketLines(c.lines), file), c.passes) << c.lines.back();
         EXPECT_EQ(reportLines(), c.reports) << c.lines.back();
     }
     EXPECT_TRUE(logHas("===> fltsim num [fltsim.99999999999] incorrect"));
@@ -42,7 +42,7 @@ TEST_F(CfgModelTest, ModelFromTheFirstDesignatorElseTheStockContainer)
 {
     struct Case {
         std::string path;
-        std::vector<std::string> lines;
+        std::vector<std::string_view> lines;
         std::string model;
         std::vector<std::string> reports;
     };
@@ -70,8 +70,9 @@ TEST_F(CfgModelTest, ModelFromTheFirstDesignatorElseTheStockContainer)
         EXPECT_EQ(reportLines(), c.reports) << c.lines.back();
     }
     // A too-short container value is met only when no designator exists.
-    EXPECT_EQ(gf_modelOfCfg("a/aircraft.cfg", {"base_container = ab", "icao_type_designator = B738"}), "B738");
-    EXPECT_THROW(gf_modelOfCfg("a/aircraft.cfg", {"base_container = ab"}), std::out_of_range);
+    EXPECT_EQ(gf_modelOfCfg("a/aircraft.cfg", std::vector<std::string_view>{"base_container = ab", "icao_type_designator = B738"}),
+              "B738");
+    EXPECT_THROW(gf_modelOfCfg("a/aircraft.cfg", std::vector<std::string_view>{"base_container = ab"}), std::out_of_range);
 }
 
 TEST_F(CfgModelTest, IvaoModelComesFromTheFolderName)

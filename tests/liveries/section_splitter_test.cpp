@@ -6,8 +6,9 @@ namespace {
 
 std::vector<std::vector<std::string>> lf_split(const std::vector<std::string>& lines, SectionEnd end)
 {
+    const std::vector<std::string_view> views(lines.begin(), lines.end());
     std::vector<std::vector<std::string>> sections;
-    gf_splitSections(lines, end, [&](const SectionLines& section) {
+    gf_splitSections(views, gf_bracketLines(views), end, [&](const SectionLines& section) {
         sections.emplace_back(section.begin(), section.end());
     });
     return sections;

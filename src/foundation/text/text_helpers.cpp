@@ -8,21 +8,28 @@ constexpr std::string_view lf_blankSet = " \t\n\r";
 constexpr std::size_t lf_commaReserve = 24;
 constexpr std::size_t lf_semicolonReserve = 16;
 
-template <typename Container>
-void lf_split(std::string_view text, char separator, Container& items)
+// The items between separators, each trimmed, to add as views.
+template <typename Add>
+void lf_splitViews(std::string_view text, char separator, Add add)
 {
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find(separator, start);
         if (end == std::string_view::npos) {
             if (start < text.size()) {
-                items.push_back(gf_trim(text.substr(start)));
+                add(gf_trimView(text.substr(start)));
             }
             return;
         }
-        items.push_back(gf_trim(text.substr(start, end - start)));
+        add(gf_trimView(text.substr(start, end - start)));
         start = end + 1;
     }
+}
+
+template <typename Container>
+void lf_split(std::string_view text, char separator, Container& items)
+{
+    lf_splitViews(text, separator, [&](std::string_view item) { items.emplace_back(item); });
 }
 
 char lf_upper(char c)
@@ -32,14 +39,26 @@ char lf_upper(char c)
 
 }  // namespace
 
-std::string gf_trim(std::string_view text)
+std::string_view gf_trimView(std::string_view text)
 {
     const std::size_t first = text.find_first_not_of(lf_blankSet);
     if (first == std::string_view::npos) {
         return {};
     }
     const std::size_t last = text.find_last_not_of(lf_blankSet);
-    return std::string(text.substr(first, last - first + 1));
+    return text.substr(first, last - first + 1);
+}
+
+std::string gf_trim(std::string_view text)
+{
+    return std::string(gf_trimView(text));
+}
+
+std::vector<std::string_view> gf_splitCommaViews(std::string_view text)
+{
+    std::vector<std::string_view> items;
+    lf_splitViews(text, ',', [&](std::string_view item) { items.push_back(item); });
+    return items;
 }
 
 std::vector<std::string> gf_splitComma(std::string_view text)

@@ -9,6 +9,8 @@
 
 // A copy without leading and trailing blank-set characters.
 std::string gf_trim(std::string_view text);
+// The same as a view into text.
+std::string_view gf_trimView(std::string_view text);
 
 // The items between "," separators, each trimmed; an empty item counts, except
 // after the last separator, where the rest counts only when it is not empty:
@@ -16,6 +18,8 @@ std::string gf_trim(std::string_view text);
 std::vector<std::string> gf_splitComma(std::string_view text);
 std::vector<std::string> gf_splitCommaNoReserve(std::string_view text);
 std::list<std::string> gf_splitCommaToList(std::string_view text);
+// The same items as views into text, without copies.
+std::vector<std::string_view> gf_splitCommaViews(std::string_view text);
 // The same with ";" as separator.
 std::vector<std::string> gf_splitSemicolon(std::string_view text);
 // When the text holds a blank-set character: its comma items, trimmed, joined by ",".

@@ -82,19 +82,25 @@ std::string_view gf_regexValue(std::string_view line, std::string_view key)
         return {};
     }
     const std::size_t first = lf_skipBlanks(line, at + 1);
-    std::size_t end = line.size();
-    while (end > first && lf_isBlank(line[end - 1])) {
-        --end;
+    // One pass: the last non-blank character ends the value, and "." stops at
+    // CR and LF, so a line break before it means no match.
+    std::size_t last = std::string_view::npos;
+    std::size_t firstBreak = std::string_view::npos;
+    for (std::size_t i = first; i < line.size(); ++i) {
+        const char c = line[i];
+        if (!lf_isBlank(c)) {
+            last = i;
+        } else if ((c == '\r' || c == '\n') && firstBreak == std::string_view::npos) {
+            firstBreak = i;
+        }
     }
-    const std::string_view value = line.substr(first, end - first);
-    // "." stops at CR and LF, so the value cannot span one.
-    if (value.empty() || value.find_first_of("\r\n") != std::string_view::npos) {
+    if (last == std::string_view::npos || (firstBreak != std::string_view::npos && firstBreak < last)) {
         return {};
     }
-    return value;
+    return line.substr(first, last - first + 1);
 }
 
-bool gf_parseTitle(std::string_view line, std::string& title)
+bool gf_parseTitle(std::string_view line, std::string_view& title)
 {
     const std::string_view value = gf_regexValue(line, "title");
     if (value.empty()) {
@@ -102,29 +108,29 @@ bool gf_parseTitle(std::string_view line, std::string& title)
     }
     std::string_view text;
     if (lf_wellQuoted(value, text)) {
-        title.assign(text);
+        title = text;
     }
     return true;
 }
 
-bool gf_parseTexture(std::string_view line, std::string& texture)
+bool gf_parseTexture(std::string_view line, std::string_view& texture)
 {
     std::string_view text;
     const std::string_view value = gf_regexValue(line, "texture");
     if (value.empty() || !lf_wellQuoted(value, text)) {
         return false;
     }
-    texture.assign(text);
+    texture = text;
     return true;
 }
 
-bool gf_parseAtcId(std::string_view line, std::string& atcId)
+bool gf_parseAtcId(std::string_view line, std::string_view& atcId)
 {
     const std::string_view text = lf_unquoted(gf_regexValue(line, "atc_id"));
     if (text.size() < lf_minAtcIdChars) {
         return false;
     }
-    atcId.assign(text);
+    atcId = text;
     return true;
 }
 
@@ -143,19 +149,23 @@ bool gf_parseIcaoAirline(std::string_view line, std::string& airline)
     return true;
 }
 
-bool gf_parseParkingTypes(std::string_view line, std::string& types)
+bool gf_parseParkingTypes(std::string_view line, std::string_view& types)
 {
     const std::string_view text = lf_unquoted(gf_regexValue(line, "atc_parking_types"));
     if (text.empty()) {
         return false;
     }
-    types.assign(text);
+    types = text;
     return true;
 }
 
 std::string gf_parseTypeDesignator(std::string_view line)
 {
-    const std::string_view text = lf_unquoted(gf_regexValue(line, "icao_type_designator"));
+    const std::string_view value = gf_regexValue(line, "icao_type_designator");
+    if (value.empty()) {
+        return {};
+    }
+    const std::string_view text = lf_unquoted(value);
     return gf_asciiUpper(text.substr(0, lf_typeDesignatorChars));
 }
 
@@ -173,17 +183,51 @@ std::string gf_stockTypeOfBaseContainer(std::string_view line)
 
 bool gf_hasAtcIdKey(std::string_view line)
 {
-    return line.find("atc_id=") != std::string_view::npos;
+    return (gf_repeatedKeyWords(line) & g_atcIdWord) != 0;
 }
 
 bool gf_hasParkingTypesKey(std::string_view line)
 {
-    return line.find("atc_parking_types") != std::string_view::npos;
+    return (gf_repeatedKeyWords(line) & g_parkingTypesWord) != 0;
+}
+
+bool gf_hasIcaoAirlineKey(std::string_view line)
+{
+    return (gf_repeatedKeyWords(line) & g_icaoAirlineWord) != 0;
+}
+
+unsigned gf_repeatedKeyWords(std::string_view line)
+{
+    // Every section line after its keys is tested, so one pass for all three
+    // words, looking only where a "_" stands behind "atc" or "icao". A plain
+    // loop: on lines this short a library search per "_" costs more.
+    static constexpr std::string_view atcId = "atc_id=";
+    static constexpr std::string_view parkingTypes = "atc_parking_types";
+    static constexpr std::string_view icaoAirline = "icao_airline";
+    static constexpr std::size_t atcUnderscore = 3;   // "atc" before it
+    static constexpr std::size_t icaoUnderscore = 4;  // "icao" before it
+    unsigned found = 0;
+    for (std::size_t at = atcUnderscore; at < line.size(); ++at) {
+        if (line[at] != '_') {
+            continue;
+        }
+        const std::string_view atc = line.substr(at - atcUnderscore);
+        if (atc.starts_with(atcId)) {
+            found |= g_atcIdWord;
+        } else if (atc.starts_with(parkingTypes)) {
+            found |= g_parkingTypesWord;
+        } else if (at >= icaoUnderscore && line.substr(at - icaoUnderscore).starts_with(icaoAirline)) {
+            found |= g_icaoAirlineWord;
+        }
+    }
+    return found;
 }
 
 std::string_view gf_fltsimNumber(std::string_view line)
 {
-    if (line.starts_with("//")) {
+    // Every header, well-formed or not, holds a "["; most lines do not.
+    const std::size_t bracket = line.find('[');
+    if (bracket == std::string_view::npos || line.starts_with("//")) {
         return {};
     }
     std::size_t at = lf_skipBlanks(line, 0);
@@ -197,10 +241,23 @@ std::string_view gf_fltsimNumber(std::string_view line)
             return line.substr(digits, at - digits);
         }
     }
-    if (line.find("[fltsim.") != std::string_view::npos || line.find("[FLTSIM.") != std::string_view::npos) {
+    const std::string_view rest = line.substr(bracket);
+    if (rest.find("[fltsim.") != std::string_view::npos || rest.find("[FLTSIM.") != std::string_view::npos) {
         return g_malformedFltsimNumber;
     }
     return {};
+}
+
+std::vector<BracketLine> gf_bracketLines(const std::vector<std::string_view>& lines)
+{
+    std::vector<BracketLine> brackets;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::size_t bracket = lines[i].find('[');
+        if (bracket != std::string_view::npos) {
+            brackets.push_back({i, lines[i], gf_fltsimNumber(lines[i]), bracket});
+        }
+    }
+    return brackets;
 }
 
 bool gf_isHouseColourCode(std::string_view airline)

@@ -51,9 +51,12 @@ const std::array<RegexMatcher, 2>& lf_ivaoPathMatchers()
 
 }  // namespace
 
-std::string gf_modelOfCfg(const std::filesystem::path& file, const std::vector<std::string>& lines)
+std::string gf_modelOfCfg(const std::filesystem::path& file, const std::vector<std::string_view>& lines)
 {
-    for (const std::string& line : lines) {
+    for (const std::string_view line : lines) {
+        if (gf_keyInitial(line) != 'i') {
+            continue;  // not the key's line
+        }
         const std::string code = gf_parseTypeDesignator(line);
         if (!code.empty()) {
             return lf_checkedModel(code, file);
@@ -62,9 +65,12 @@ std::string gf_modelOfCfg(const std::filesystem::path& file, const std::vector<s
     return gf_modelFromBaseContainer(file, lines);
 }
 
-std::string gf_modelFromBaseContainer(const std::filesystem::path& file, const std::vector<std::string>& lines)
+std::string gf_modelFromBaseContainer(const std::filesystem::path& file, const std::vector<std::string_view>& lines)
 {
-    for (const std::string& line : lines) {
+    for (const std::string_view line : lines) {
+        if (gf_keyInitial(line) != 'b') {
+            continue;  // not the key's line
+        }
         const std::string type = gf_stockTypeOfBaseContainer(line);
         if (!type.empty()) {
             return lf_checkedModel(type, file);

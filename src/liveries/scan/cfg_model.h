@@ -6,12 +6,13 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The model of a general package's file; empty when it has none usable.
-std::string gf_modelOfCfg(const std::filesystem::path& file, const std::vector<std::string>& lines);
+std::string gf_modelOfCfg(const std::filesystem::path& file, const std::vector<std::string_view>& lines);
 // The fallback of gf_modelOfCfg: the first stock base_container.
-std::string gf_modelFromBaseContainer(const std::filesystem::path& file, const std::vector<std::string>& lines);
+std::string gf_modelFromBaseContainer(const std::filesystem::path& file, const std::vector<std::string_view>& lines);
 // The model of an IVAO package's file, from .../IVAO_MTL/SimObjects/Airplanes/IVAO_<model>/aircraft.cfg
 // (or ivao_x-csl; case ignored, "/" or "\" between the names); the first four
 // characters of <model> as written.

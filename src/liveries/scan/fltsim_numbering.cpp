@@ -1,7 +1,6 @@
 #include "liveries/scan/fltsim_numbering.h"
 
 #include "foundation/log.h"
-#include "liveries/scan/cfg_line_rules.h"
 #include "liveries/scan/scan_reports.h"
 
 #include <fmt/format.h>
@@ -15,18 +14,17 @@ constexpr int lf_malformedNumber = 10000;
 
 }  // namespace
 
-bool gf_checkFltsimNumbers(const std::vector<std::string>& lines, const std::filesystem::path& file)
+bool gf_checkFltsimNumbers(const std::vector<BracketLine>& brackets, const std::filesystem::path& file)
 {
     std::vector<int> numbers;
-    for (const std::string& line : lines) {
-        const std::string_view text = gf_fltsimNumber(line);
-        if (text.empty()) {
+    for (const BracketLine& b : brackets) {
+        if (b.number.empty()) {
             continue;
         }
         int number = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-        if (error != std::errc() || end != text.data() + text.size()) {
-            gf_logWarning(fmt::format("fltsim num {} incorrect", line));
+        const auto [end, error] = std::from_chars(b.number.data(), b.number.data() + b.number.size(), number);
+        if (error != std::errc() || end != b.number.data() + b.number.size()) {
+            gf_logWarning(fmt::format("fltsim num {} incorrect", b.line));
             return false;
         }
         numbers.push_back(number);

@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -34,45 +35,52 @@ void lf_reportSection(const FltsimSection& s, std::string_view what)
 }
 
 // The four keys in their order; the first that takes the line ends its work.
+// A key's parser can only take a line that starts with the key's initial, so
+// the others are not tried.
 LineStep lf_readLine(FltsimSection& s, std::string_view line, bool suppressStub)
 {
-    std::string value;
+    const char initial = gf_keyInitial(line);
+    const unsigned words = s.title.empty() && s.airline.empty() && s.parkingTypes.empty() && s.atcId.empty()
+                               ? 0
+                               : gf_repeatedKeyWords(line);
+    std::string_view value;
     if (s.title.empty()) {
-        if (gf_parseTitle(line, value)) {
-            s.title = gf_trim(value);
+        if (initial == 't' && gf_parseTitle(line, value)) {
+            s.title = gf_trimView(value);
             return lf_skippedTitle(s.title, suppressStub) ? LineStep::dropped : LineStep::next;
         }
-    } else if (gf_parseTitle(line, value)) {
+    } else if (initial == 't' && gf_parseTitle(line, value)) {
         lf_reportSection(s, "has more than one title key");
         return LineStep::dropped;
     }
     if (s.airline.empty()) {
-        if (gf_parseIcaoAirline(line, s.airline)) {
+        if (initial == 'i' && gf_parseIcaoAirline(line, s.airline)) {
             gf_trimCommaList(s.airline);
             if (gf_isHouseColourCode(s.airline)) {
                 s.airline = "ZZZ";
             }
             return LineStep::next;
         }
-    } else if (line.find("icao_airline") != std::string_view::npos) {
+    } else if ((words & g_icaoAirlineWord) != 0) {
         lf_reportSection(s, "has more than one icao_airline key");
         return LineStep::dropped;
     }
     if (s.parkingTypes.empty()) {
-        if (gf_parseParkingTypes(line, value)) {
-            gf_trimCommaList(value);
-            s.parkingTypes = gf_asciiUpper(value);
+        if (initial == 'a' && gf_parseParkingTypes(line, value)) {
+            std::string types(value);
+            gf_trimCommaList(types);
+            s.parkingTypes = gf_asciiUpper(types);
             return LineStep::next;
         }
-    } else if (gf_hasParkingTypesKey(line)) {
+    } else if ((words & g_parkingTypesWord) != 0) {
         lf_reportSection(s, "has more than one atc_parking_types key");
         return LineStep::dropped;
     }
     if (s.atcId.empty()) {
-        if (gf_parseAtcId(line, value)) {
+        if (initial == 'a' && gf_parseAtcId(line, value)) {
             s.atcId = gf_generalRegistration(value, s.title);
         }
-    } else if (gf_hasAtcIdKey(line)) {
+    } else if ((words & g_atcIdWord) != 0) {
         gf_reportIncompleteSection(fmt::format("{}, {}, has more than one atc_id key", s.folder, s.header()));
         return LineStep::dropped;
     }
@@ -113,12 +121,12 @@ std::list<LiveryData> gf_procesFltSimSection(int priority, const SectionLines& l
         lf_reportSection(s, "empty icao_airline=");
         return result;
     }
-    std::list<std::string> codes = gf_splitCommaToList(s.airline);
-    codes.sort();
-    codes.unique();
+    std::vector<std::string_view> codes = gf_splitCommaViews(s.airline);
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
     s.unique = true;
-    for (std::string& code : codes) {
-        gf_makeLivery(s, std::move(code));
+    for (const std::string_view code : codes) {
+        gf_makeLivery(s, std::string(code));
     }
     return result;
 }

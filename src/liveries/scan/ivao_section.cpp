@@ -58,10 +58,10 @@ struct IvaoSection {
 // The keys in their order; false when the line refuses the section.
 bool lf_readLine(IvaoSection& s, std::string_view line)
 {
-    std::string value;
+    std::string_view value;
     if (s.title.empty()) {
         if (gf_parseTitle(line, value)) {
-            s.title = gf_trim(value);
+            s.title = gf_trimView(value);
             if (s.title.size() < value.size()) {
                 gf_logLine(fmt::format("removed spaces around title \"{}\" --> \"{}\"", value, s.title));
             }
@@ -74,8 +74,9 @@ bool lf_readLine(IvaoSection& s, std::string_view line)
     // Read for the repeated-key test alone: IVAO liveries are never cargo.
     if (s.parkingTypes.empty()) {
         if (gf_parseParkingTypes(line, value)) {
-            gf_trimCommaList(value);
-            s.parkingTypes = gf_asciiUpper(value);
+            std::string types(value);
+            gf_trimCommaList(types);
+            s.parkingTypes = gf_asciiUpper(types);
             return true;
         }
     } else if (gf_hasParkingTypesKey(line)) {
@@ -91,8 +92,8 @@ bool lf_readLine(IvaoSection& s, std::string_view line)
         gf_reportIncompleteSection(fmt::format("{}, {}, has more than one atc_id key", s.folder, s.header));
         return false;
     }
-    if (s.texture.empty()) {
-        gf_parseTexture(line, s.texture);
+    if (s.texture.empty() && gf_parseTexture(line, value)) {
+        s.texture = value;
     }
     return true;
 }

@@ -9,7 +9,7 @@
 #include <utility>
 
 std::list<LiveryData> g_scannedLiveries;
-std::set<std::string, std::less<>> g_scannedTitles;
+TitleSet g_scannedTitles;
 std::mutex g_scannedTitlesMutex;
 
 namespace {
@@ -17,7 +17,7 @@ namespace {
 bool lf_registerTitle(const std::string& title)
 {
     const std::lock_guard lock(g_scannedTitlesMutex);
-    return g_scannedTitles.insert(title).second;
+    return g_scannedTitles.insert(title);
 }
 
 }  // namespace

@@ -3,10 +3,11 @@
 // titles registered during a scan (a title makes one livery only, whichever
 // file holds it).
 
+#include "liveries/scan/title_set.h"
+
 #include <cstdint>
 #include <list>
 #include <mutex>
-#include <set>
 #include <string>
 
 struct LiveryData {
@@ -35,7 +36,7 @@ struct LiveryData {
 // The working list of one scan or read-back, changed on the start-up thread only.
 extern std::list<LiveryData> g_scannedLiveries;
 // Titles registered in the current scan, under g_scannedTitlesMutex.
-extern std::set<std::string, std::less<>> g_scannedTitles;
+extern TitleSet g_scannedTitles;
 extern std::mutex g_scannedTitlesMutex;
 
 // Keeps, per airline and type, only the liveries of the smallest priority

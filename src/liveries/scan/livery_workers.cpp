@@ -17,32 +17,31 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t lf_linesReserve = 256;  // a package's aircraft.cfg has a few hundred lines
-
-// The file's lines when they can be read and their numbering holds.
-bool lf_readCheckedLines(int encoding, const fs::path& file, std::vector<std::string>& lines)
+// The file read whole (encoding found, lines decoded) and its lines holding a
+// "[", when its numbering holds.
+bool lf_readCheckedLines(const fs::path& file, TextLines& text, std::vector<BracketLine>& brackets)
 {
-    lines.reserve(lf_linesReserve);
-    return gf_readTextLines(encoding, file, lines) && gf_checkFltsimNumbers(lines, file);
+    if (!gf_readTextFile(file, text)) {
+        return false;
+    }
+    brackets = gf_bracketLines(text.lines);
+    return gf_checkFltsimNumbers(brackets, file);
 }
 
 std::list<LiveryData> lf_searchFile(int priority, const fs::path& file)
 {
     std::list<LiveryData> result;
-    const int encoding = gf_detectEncoding(file);
-    if (encoding == textenc::cannotOpen) {
+    TextLines text;
+    std::vector<BracketLine> brackets;
+    if (!lf_readCheckedLines(file, text, brackets)) {
         return result;
     }
-    std::vector<std::string> lines;
-    if (!lf_readCheckedLines(encoding, file, lines)) {
-        return result;
-    }
-    const std::string model = gf_modelOfCfg(file, lines);
+    const std::string model = gf_modelOfCfg(file, text.lines);
     if (model.empty()) {
         return result;
     }
     const std::string folder = gf_packageFolderOf(file);
-    gf_splitSections(lines, SectionEnd::general, [&](const SectionLines& section) {
+    gf_splitSections(text.lines, brackets, SectionEnd::general, [&](const SectionLines& section) {
         try {
             result.splice(result.end(), gf_procesFltSimSection(priority, section, model, file, folder));
         } catch (const std::exception& e) {
@@ -79,17 +78,16 @@ std::list<LiveryData> gf_searchIvaoLiveriesInFile(int priority, const fs::path& 
     if (model.empty()) {
         return result;
     }
-    const int encoding = gf_detectEncoding(file);
-    if (encoding == textenc::cannotOpen) {
-        gf_logWarning(fmt::format("no character set found for {}", file.string()));
-        return result;
-    }
-    std::vector<std::string> lines;
-    if (!lf_readCheckedLines(encoding, file, lines)) {
+    TextLines text;
+    std::vector<BracketLine> brackets;
+    if (!lf_readCheckedLines(file, text, brackets)) {
+        if (text.encoding == textenc::cannotOpen) {
+            gf_logWarning(fmt::format("no character set found for {}", file.string()));
+        }
         return result;
     }
     const std::string folder = gf_packageFolderOf(file);
-    gf_splitSections(lines, SectionEnd::ivao, [&](const SectionLines& section) {
+    gf_splitSections(text.lines, brackets, SectionEnd::ivao, [&](const SectionLines& section) {
         LiveryData livery = gf_processIvaoSection(priority, section, model, file, folder);
         if (!livery.airline.empty()) {
             result.push_back(std::move(livery));

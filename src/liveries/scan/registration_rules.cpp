@@ -14,22 +14,22 @@ void lf_logWildCard(std::string_view title, std::string_view code)
     gf_logWarning(fmt::format("{} {} wild cards no longer supported, atc_id skipped ", title, code));
 }
 
-std::string lf_singleCode(std::vector<std::string>& codes)
+std::string lf_singleCode(const std::vector<std::string_view>& codes)
 {
-    return codes.size() == 1 ? std::move(codes.front()) : std::string();
+    return codes.size() == 1 ? std::string(codes.front()) : std::string();
 }
 
 }  // namespace
 
 std::string gf_generalRegistration(std::string_view value, std::string_view title)
 {
-    std::vector<std::string> codes = gf_splitComma(value.substr(0, value.find(';')));
+    const std::vector<std::string_view> codes = gf_splitCommaViews(value.substr(0, value.find(';')));
     if (codes.empty()) {
         gf_logLine(fmt::format("invalid atc_id={} ==> in: {}", value, title));
         return {};
     }
     // Codes are trimmed by the split, so none can be a lone blank.
-    for (const std::string& code : codes) {
+    for (const std::string_view code : codes) {
         if (code.empty()) {
             gf_logLine(fmt::format("empty regcode in {} {}", title, value));
             return {};
@@ -39,7 +39,7 @@ std::string gf_generalRegistration(std::string_view value, std::string_view titl
                                    title));
             return {};
         }
-        if (code.find('*') != std::string::npos) {
+        if (code.find('*') != std::string_view::npos) {
             lf_logWildCard(title, code);
             return {};
         }
@@ -49,8 +49,8 @@ std::string gf_generalRegistration(std::string_view value, std::string_view titl
 
 std::string gf_ivaoRegistration(std::string_view value, std::string_view title)
 {
-    std::vector<std::string> codes = gf_splitComma(value);
-    for (const std::string& code : codes) {
+    const std::vector<std::string_view> codes = gf_splitCommaViews(value);
+    for (const std::string_view code : codes) {
         if (code.empty()) {
             gf_logLine(fmt::format(" empty regcode in: {}", value));
             return {};
@@ -59,7 +59,7 @@ std::string gf_ivaoRegistration(std::string_view value, std::string_view title)
             gf_logLine(fmt::format("regcode: {}, has more than 12 chars in title: {}", code, title));
             return {};
         }
-        if (code.find('*') != std::string::npos) {
+        if (code.find('*') != std::string_view::npos) {
             lf_logWildCard(title, code);
             return {};
         }

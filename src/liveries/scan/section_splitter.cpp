@@ -1,80 +1,71 @@
 #include "liveries/scan/section_splitter.h"
 
-#include "liveries/scan/cfg_line_rules.h"
-
 namespace {
 
 constexpr std::size_t lf_lastSectionBracketIndex = 5;  // a "[" up to here opens another section
 
-// The state of one splitter, owned by one worker task.
+// The state of one splitter, owned by one worker task. A section is a run of
+// consecutive lines, so it is handed over as a view of the file's lines.
 struct Splitter {
+    const std::vector<std::string_view>& lines;
     const std::function<void(const SectionLines&)>& handOver;
     bool open = false;
-    SectionLines section;
+    std::size_t begin = 0;  // the open section's header
 
-    void flush()
+    void close(std::size_t end)
     {
-        if (!section.empty()) {
-            handOver(section);
-            section.clear();
+        if (open) {
+            handOver(SectionLines(lines.data() + begin, end - begin));
         }
+        open = false;
     }
 };
 
-bool lf_endsGeneralSection(std::string_view line)
+// One line holding a "[" of either splitter; ends tells which of them close a
+// section. Every other line belongs to the open section, if any.
+void lf_collectLine(Splitter& s, const BracketLine& b, bool (*ends)(const BracketLine&))
 {
-    const std::size_t bracket = line.find('[');
-    return bracket != std::string_view::npos && bracket <= lf_lastSectionBracketIndex;
-}
-
-bool lf_endsIvaoSection(std::string_view line)
-{
-    return line.find('[') != std::string_view::npos;
-}
-
-// One line of either splitter; ends tells which lines close a section.
-void lf_collectLine(Splitter& s, std::string_view line, bool (*ends)(std::string_view))
-{
-    if (!gf_fltsimNumber(line).empty()) {
+    if (!b.number.empty()) {
+        s.close(b.index);
         s.open = true;
-        s.flush();
-        s.section.push_back(line);
-        return;
-    }
-    if (!line.empty() && ends(line)) {
-        if (s.open) {
-            s.flush();
-            s.open = false;
-        }
-        return;
-    }
-    if (s.open) {
-        s.section.push_back(line);
+        s.begin = b.index;
+    } else if (ends(b)) {
+        s.close(b.index);  // the line itself belongs to no section
     }
 }
 
-void lf_collectSectionLine(Splitter& s, std::string_view line)
+bool lf_endsGeneralSection(const BracketLine& b)
 {
-    lf_collectLine(s, line, lf_endsGeneralSection);
+    return b.bracket <= lf_lastSectionBracketIndex;
 }
 
-void lf_collectIvaoSectionLine(Splitter& s, std::string_view line)
+bool lf_endsIvaoSection(const BracketLine&)
 {
-    lf_collectLine(s, line, lf_endsIvaoSection);
+    return true;
+}
+
+void lf_collectSectionLine(Splitter& s, const BracketLine& b)
+{
+    lf_collectLine(s, b, lf_endsGeneralSection);
+}
+
+void lf_collectIvaoSectionLine(Splitter& s, const BracketLine& b)
+{
+    lf_collectLine(s, b, lf_endsIvaoSection);
 }
 
 }  // namespace
 
-void gf_splitSections(const std::vector<std::string>& lines, SectionEnd end,
-                      const std::function<void(const SectionLines&)>& handOver)
+void gf_splitSections(const std::vector<std::string_view>& lines, const std::vector<BracketLine>& brackets,
+                      SectionEnd end, const std::function<void(const SectionLines&)>& handOver)
 {
-    Splitter splitter{handOver, false, {}};
-    for (const std::string& line : lines) {
+    Splitter splitter{lines, handOver, false, 0};
+    for (const BracketLine& b : brackets) {
         if (end == SectionEnd::general) {
-            lf_collectSectionLine(splitter, line);
+            lf_collectSectionLine(splitter, b);
         } else {
-            lf_collectIvaoSectionLine(splitter, line);
+            lf_collectIvaoSectionLine(splitter, b);
         }
     }
-    splitter.flush();
+    splitter.close(lines.size());
 }

@@ -5,7 +5,10 @@
 // within its first six characters, in an IVAO package any line holding "[".
 // Lines outside a section are dropped.
 
+#include "liveries/scan/cfg_line_rules.h"
+
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,10 +18,10 @@ enum class SectionEnd {
     ivao,     // a "[" anywhere ends a section
 };
 
-// The lines of one section, its header first; views into the file's lines.
-using SectionLines = std::vector<std::string_view>;
+// The lines of one section, its header first: a run of the file's lines.
+using SectionLines = std::span<const std::string_view>;
 
 // Hands every section of lines, in file order, to handOver (a section still
-// open after the last line too).
-void gf_splitSections(const std::vector<std::string>& lines, SectionEnd end,
-                      const std::function<void(const SectionLines&)>& handOver);
+// open after the last line too). brackets: gf_bracketLines of lines.
+void gf_splitSections(const std::vector<std::string_view>& lines, const std::vector<BracketLine>& brackets,
+                      SectionEnd end, const std::function<void(const SectionLines&)>& handOver);
