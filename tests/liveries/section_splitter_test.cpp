@@ -1,5 +1,7 @@
 #include "liveries/scan/section_splitter.h"
 
+#include "support/test_env.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,5 +46,33 @@ TEST(SectionSplitter, SectionsEndAtHeadersAndAtLinesOpeningOtherSections)
     for (const Case& c : cases) {
         EXPECT_EQ(lf_split(c.lines, SectionEnd::general), c.general) << c.what;
         EXPECT_EQ(lf_split(c.lines, SectionEnd::ivao), c.ivao) << c.what;
+    }
+}
+
+TEST(SectionSplitter, BracketLinesOfAFileReadWholeAreThoseOfItsLines)
+{
+    // Line ends, a byte-order mark and UTF-16 decoding around "[" in every place of a line.
+    const std::vector<std::string> files = {
+        "[fltsim.0]\ntitle = a\n  [fltsim.1] x\n\n[\nab[c\n[]\n//[fltsim.2]\n",
+        "\xEF\xBB\xBF[fltsim.0]\r\n\r\n[General]\r\nlast[",
+        std::string("\xFF\xFE[\0f\0\r\0\n\0x\0[\0\n\0[\0", 17),
+        "no bracket\nat all",
+        "",
+    };
+    for (const std::string& bytes : files) {
+        ztest::TempDir dir;
+        const auto path = dir.path() / "aircraft.cfg";
+        ztest::writeFile(path, bytes);
+        TextLines text;
+        ASSERT_TRUE(gf_readTextFile(path, text));
+        const auto whole = gf_bracketLines(text);
+        const auto perLine = gf_bracketLines(text.lines);
+        ASSERT_EQ(whole.size(), perLine.size()) << bytes;
+        for (std::size_t i = 0; i < whole.size(); ++i) {
+            EXPECT_EQ(whole[i].index, perLine[i].index) << bytes;
+            EXPECT_EQ(whole[i].line, perLine[i].line) << bytes;
+            EXPECT_EQ(whole[i].number, perLine[i].number) << bytes;
+            EXPECT_EQ(whole[i].bracket, perLine[i].bracket) << bytes;
+        }
     }
 }

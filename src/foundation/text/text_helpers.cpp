@@ -2,9 +2,16 @@
 
 #include "foundation/text/regex_matcher.h"
 
+#include <algorithm>
+
 namespace {
 
-constexpr std::string_view lf_blankSet = " \t\n\r";
+// The blank set, tested by hand: the library's set searches call memchr once
+// per character, and these run on every line of every package file.
+bool lf_isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 constexpr std::size_t lf_commaReserve = 24;
 constexpr std::size_t lf_semicolonReserve = 16;
 
@@ -41,12 +48,15 @@ char lf_upper(char c)
 
 std::string_view gf_trimView(std::string_view text)
 {
-    const std::size_t first = text.find_first_not_of(lf_blankSet);
-    if (first == std::string_view::npos) {
-        return {};
+    std::size_t first = 0;
+    while (first < text.size() && lf_isBlank(text[first])) {
+        ++first;
     }
-    const std::size_t last = text.find_last_not_of(lf_blankSet);
-    return text.substr(first, last - first + 1);
+    std::size_t end = text.size();
+    while (end > first && lf_isBlank(text[end - 1])) {
+        --end;
+    }
+    return text.substr(first, end - first);
 }
 
 std::string gf_trim(std::string_view text)
@@ -93,7 +103,7 @@ std::vector<std::string> gf_splitSemicolon(std::string_view text)
 
 void gf_trimCommaList(std::string& text)
 {
-    if (text.find_first_of(lf_blankSet) == std::string::npos) {
+    if (std::none_of(text.begin(), text.end(), lf_isBlank)) {
         return;
     }
     std::string joined;

@@ -12,10 +12,10 @@ constexpr std::size_t lf_typeDesignatorChars = 4;
 constexpr std::size_t lf_containerPrefixChars = 3;  // "..\"
 constexpr std::string_view lf_headerStart = "[fltsim.";
 
-// \s of the "C" locale.
+// \s of the "C" locale: blank, and tab to carriage return.
 bool lf_isBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 char lf_lower(char c)
@@ -82,22 +82,19 @@ std::string_view gf_regexValue(std::string_view line, std::string_view key)
         return {};
     }
     const std::size_t first = lf_skipBlanks(line, at + 1);
-    // One pass: the last non-blank character ends the value, and "." stops at
-    // CR and LF, so a line break before it means no match.
-    std::size_t last = std::string_view::npos;
-    std::size_t firstBreak = std::string_view::npos;
-    for (std::size_t i = first; i < line.size(); ++i) {
-        const char c = line[i];
-        if (!lf_isBlank(c)) {
-            last = i;
-        } else if ((c == '\r' || c == '\n') && firstBreak == std::string_view::npos) {
-            firstBreak = i;
+    // The last non-blank character ends the value; "." stops at CR and LF, so
+    // a line break inside it means no match.
+    std::size_t end = line.size();
+    while (end > first && lf_isBlank(line[end - 1])) {
+        --end;
+    }
+    const std::string_view value = line.substr(first, end - first);
+    for (const char c : value) {
+        if (c == '\r' || c == '\n') {
+            return {};
         }
     }
-    if (last == std::string_view::npos || (firstBreak != std::string_view::npos && firstBreak < last)) {
-        return {};
-    }
-    return line.substr(first, last - first + 1);
+    return value;
 }
 
 bool gf_parseTitle(std::string_view line, std::string_view& title)
@@ -199,24 +196,23 @@ bool gf_hasIcaoAirlineKey(std::string_view line)
 unsigned gf_repeatedKeyWords(std::string_view line)
 {
     // Every section line after its keys is tested, so one pass for all three
-    // words, looking only where a "_" stands behind "atc" or "icao". A plain
-    // loop: on lines this short a library search per "_" costs more.
+    // words, from the "_" that each of them holds: most lines have one or none.
     static constexpr std::string_view atcId = "atc_id=";
     static constexpr std::string_view parkingTypes = "atc_parking_types";
     static constexpr std::string_view icaoAirline = "icao_airline";
     static constexpr std::size_t atcUnderscore = 3;   // "atc" before it
     static constexpr std::size_t icaoUnderscore = 4;  // "icao" before it
     unsigned found = 0;
-    for (std::size_t at = atcUnderscore; at < line.size(); ++at) {
-        if (line[at] != '_') {
-            continue;
+    for (std::size_t at = line.find('_'); at != std::string_view::npos; at = line.find('_', at + 1)) {
+        if (at >= atcUnderscore) {
+            const std::string_view atc = line.substr(at - atcUnderscore);
+            if (atc.starts_with(atcId)) {
+                found |= g_atcIdWord;
+            } else if (atc.starts_with(parkingTypes)) {
+                found |= g_parkingTypesWord;
+            }
         }
-        const std::string_view atc = line.substr(at - atcUnderscore);
-        if (atc.starts_with(atcId)) {
-            found |= g_atcIdWord;
-        } else if (atc.starts_with(parkingTypes)) {
-            found |= g_parkingTypesWord;
-        } else if (at >= icaoUnderscore && line.substr(at - icaoUnderscore).starts_with(icaoAirline)) {
+        if (at >= icaoUnderscore && line.substr(at - icaoUnderscore).starts_with(icaoAirline)) {
             found |= g_icaoAirlineWord;
         }
     }
@@ -255,6 +251,31 @@ std::vector<BracketLine> gf_bracketLines(const std::vector<std::string_view>& li
         const std::size_t bracket = lines[i].find('[');
         if (bracket != std::string_view::npos) {
             brackets.push_back({i, lines[i], gf_fltsimNumber(lines[i]), bracket});
+        }
+    }
+    return brackets;
+}
+
+std::vector<BracketLine> gf_bracketLines(const TextLines& text)
+{
+    // The lines are views into text, in order; what lies between them (line
+    // ends, a byte-order mark) holds no "[".
+    std::vector<BracketLine> brackets;
+    const std::string_view all = text.text;
+    std::size_t i = 0;
+    std::size_t at = all.find('[');
+    while (at != std::string_view::npos && i < text.lines.size()) {
+        const char* const p = all.data() + at;
+        const std::string_view line = text.lines[i];
+        const char* const end = line.data() + line.size();
+        if (p >= end) {
+            ++i;  // the "[" lies in a later line
+        } else if (p < line.data()) {
+            at = all.find('[', at + 1);  // between lines
+        } else {
+            brackets.push_back({i, line, gf_fltsimNumber(line), static_cast<std::size_t>(p - line.data())});
+            at = all.find('[', static_cast<std::size_t>(end - all.data()));
+            ++i;
         }
     }
     return brackets;

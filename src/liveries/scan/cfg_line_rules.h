@@ -12,6 +12,8 @@
 // faster. A quoted value is the text between its first two double quotes; an
 // unclosed quote or two quotes around nothing make it malformed.
 
+#include "foundation/text/text_encoding.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,7 +62,7 @@ unsigned gf_repeatedKeyWords(std::string_view line);
 inline char gf_keyInitial(std::string_view line)
 {
     for (const char c : line) {
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r') {
+        if (c != ' ' && (c < '\t' || c > '\r')) {
             return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
         }
     }
@@ -82,6 +84,8 @@ struct BracketLine {
 // The lines of a file holding a "[", in file order: headers and section ends
 // are among them, so the numbering check and the splitters look at these alone.
 std::vector<BracketLine> gf_bracketLines(const std::vector<std::string_view>& lines);
+// The same for a file read whole: one search through its text, not one per line.
+std::vector<BracketLine> gf_bracketLines(const TextLines& text);
 
 // The aircraft makers' own colour schemes: BOE, AIB, EMB, BBA, AED.
 bool gf_isHouseColourCode(std::string_view airline);

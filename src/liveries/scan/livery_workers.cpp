@@ -24,7 +24,7 @@ bool lf_readCheckedLines(const fs::path& file, TextLines& text, std::vector<Brac
     if (!gf_readTextFile(file, text)) {
         return false;
     }
-    brackets = gf_bracketLines(text.lines);
+    brackets = gf_bracketLines(text);
     return gf_checkFltsimNumbers(brackets, file);
 }
 
