@@ -39,15 +39,15 @@ TEST(CfgLineRules, KeyScannerAgreesWithTheKeyPattern)
         "Title=  spaced  value \t ",
         "title =",
         "title =   ",
-        "title = a\rb",       // a CR inside the value: "." stops there
-        "title = ab\r",       // a trailing CR is white space
+        "title = a\rb",  // a CR inside the value: "." stops there
+        "title = ab\r",  // a trailing CR is white space
         "title = a\nb",
-        "title = a\vb",       // vertical tab inside: still one value
+        "title = a\vb",  // vertical tab inside: still one value
         "title\v=\fvalue\v",
         "titles = x",
         "xtitle = x",
         "title x = y",
-        "title == x",         // the value is "= x"
+        "title == x",  // the value is "= x"
         "title = x = y",
         "// title = x",
         "title",
@@ -79,9 +79,9 @@ TEST(CfgLineRules, HeaderNumbersFollowTheHeaderPattern)
         {"[fltsim.0] // first", "10000"},  // a header followed by a comment
         {"[fltsim.]", "10000"},
         {"[FLTSIM.x]", "10000"},
-        {"[FltSim.x]", ""},                // neither exact spelling of the malformed test
+        {"[FltSim.x]", ""},  // neither exact spelling of the malformed test
         {"  //[fltsim.3]", "10000"},
-        {"//[fltsim.3]", ""},              // a comment is never a header
+        {"//[fltsim.3]", ""},  // a comment is never a header
         {"[fltsim.99999999999]", "99999999999"},
         {"[General]", ""},
         {"", ""},
@@ -121,7 +121,9 @@ TEST_F(CfgKeyParsers, ValuesFollowEachKeysRule)
          {"title = \"\"", true, "<kept>"},
          {"title =", false, ""}});
     run("texture", gf_parseTexture, std::string_view("<kept>"),
-        {{"texture = \"DLH\"", true, "DLH"}, {"texture = DLH_1", true, "DLH_1"}, {"texture = \"\"", false, ""},
+        {{"texture = \"DLH\"", true, "DLH"},
+         {"texture = DLH_1", true, "DLH_1"},
+         {"texture = \"\"", false, ""},
          {"texture = \"DLH", false, ""}});
     run("atc_id", gf_parseAtcId, std::string_view("<kept>"),
         {{"atc_id = \"D-ABCD\"", true, "D-ABCD"},

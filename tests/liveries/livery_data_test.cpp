@@ -68,15 +68,14 @@ TEST_F(LiveryDataTest, AUniqueTitleIsRegisteredOnce)
 TEST_F(LiveryDataTest, LowerPrioritiesGiveWayPerAirlineAndType)
 {
     g_scannedLiveries = {
-        {2, "DLH", "A320", false, "P2a", "", false}, {1, "DLH", "A320", false, "P1", "", false},
+        {2, "DLH", "A320", false, "P2a", "", false},   {1, "DLH", "A320", false, "P1", "", false},
         {3, "DLH", "B738", false, "Other", "", false}, {2, "DLH", "A320", false, "P2b", "", false},
-        {2, "EWG", "A320", false, "E2", "", false},   {-1, "KLM", "A320", false, "K-1", "", false},
+        {2, "EWG", "A320", false, "E2", "", false},    {-1, "KLM", "A320", false, "K-1", "", false},
         {0, "KLM", "A320", false, "K0", "", false},
     };
     EXPECT_EQ(gf_removeLowerPriorityLiveries(), 3u);
-    EXPECT_EQ(describeAll(g_scannedLiveries),
-              (std::vector<std::string>{"DLH|A320|P1||pax|1", "DLH|B738|Other||pax|3", "EWG|A320|E2||pax|2",
-                                        "KLM|A320|K-1||pax|-1"}));
+    EXPECT_EQ(describeAll(g_scannedLiveries), (std::vector<std::string>{"DLH|A320|P1||pax|1", "DLH|B738|Other||pax|3",
+                                                                        "EWG|A320|E2||pax|2", "KLM|A320|K-1||pax|-1"}));
     EXPECT_EQ(reportLines(), (std::vector<std::string>{"priority: DLH A320 \"P2a\"", "priority: DLH A320 \"P2b\"",
                                                        "priority: KLM A320 \"K0\""}));
 }

@@ -63,19 +63,31 @@ TEST_F(LiveryWorkersTest, FilesRefusedAsAWhole)
     const std::string body = "title = T\nicao_airline = DLH\n";
     const std::string model = "[General]\nicao_type_designator = A320\n";
     const std::vector<Case> cases = {
-        {"a numbering gap", "[fltsim.0]\n" + body + "[fltsim.2]\ntitle = U\n" + model, {},
+        {"a numbering gap",
+         "[fltsim.0]\n" + body + "[fltsim.2]\ntitle = U\n" + model,
+         {},
          {"cfg: p/aircraft.cfg contains non-consecutive [fltsim.x] numbers at .x=2"}},
-        {"a duplicate number", "[fltsim.0]\n" + body + "[fltsim.0]\ntitle = U\n" + model, {},
+        {"a duplicate number",
+         "[fltsim.0]\n" + body + "[fltsim.0]\ntitle = U\n" + model,
+         {},
          {"cfg: p/aircraft.cfg contains non-consecutive [fltsim.x] numbers at .x=0"}},
         {"no fltsim section", "[VERSION]\n" + model, {}, {"nofltsim: p/aircraft.cfg"}},
-        {"no model", "[fltsim.0]\n" + body, {},
+        {"no model",
+         "[fltsim.0]\n" + body,
+         {},
          {"cfg: Line icao_type_designator= is missing in [General] section of p/aircraft.cfg"}},
-        {"an unknown model", "[fltsim.0]\n" + body + "[General]\nicao_type_designator = Q100\n", {},
+        {"an unknown model",
+         "[fltsim.0]\n" + body + "[General]\nicao_type_designator = Q100\n",
+         {},
          {"model: Q100             in p/aircraft.cfg"}},
         {"a stock container instead of a designator",
-         "[fltsim.0]\n" + body + "[VARIATION]\nbase_container = \"..\\Asobo_A320_NEO\"\n", {"DLH|A20N|T||pax|1"}, {}},
-        {"a 40,000-character line in the file", "[fltsim.0]\n" + body + std::string(40000, ' ') + "x\n" + model,
-         {"DLH|A320|T||pax|1"}, {}},
+         "[fltsim.0]\n" + body + "[VARIATION]\nbase_container = \"..\\Asobo_A320_NEO\"\n",
+         {"DLH|A20N|T||pax|1"},
+         {}},
+        {"a 40,000-character line in the file",
+         "[fltsim.0]\n" + body + std::string(40000, ' ') + "x\n" + model,
+         {"DLH|A320|T||pax|1"},
+         {}},
     };
     for (const Case& c : cases) {
         gf_clearScanReports();
@@ -100,15 +112,18 @@ TEST_F(LiveryWorkersTest, AFileThatCannotBeReadGivesNothingAndATooShortContainer
 
 TEST_F(LiveryWorkersTest, ATitleInTwoFilesMakesOneLivery)
 {
-    writeCfg("a/aircraft.cfg", "[fltsim.0]\ntitle = Same\nicao_airline = DLH\n[General]\nicao_type_designator = A320\n");
-    writeCfg("b/aircraft.cfg", "[fltsim.0]\ntitle = Same\nicao_airline = EWG\n[General]\nicao_type_designator = B738\n");
+    writeCfg("a/aircraft.cfg",
+             "[fltsim.0]\ntitle = Same\nicao_airline = DLH\n[General]\nicao_type_designator = A320\n");
+    writeCfg("b/aircraft.cfg",
+             "[fltsim.0]\ntitle = Same\nicao_airline = EWG\n[General]\nicao_type_designator = B738\n");
     auto liveries = gf_searchLiveriesinFile(1, "a/aircraft.cfg");
     liveries.splice(liveries.end(), gf_searchLiveriesinFile(2, "b/aircraft.cfg"));
     EXPECT_EQ(describeAll(liveries), std::vector<std::string>{"DLH|A320|Same||pax|1"});
     EXPECT_EQ(reportLines(), std::vector<std::string>{"section: b [fltsim.0] title \"Same\" already exists"});
     // A new scan starts with an empty title set.
     gf_clearScanReports();
-    EXPECT_EQ(describeAll(gf_searchLiveriesinFile(2, "b/aircraft.cfg")), std::vector<std::string>{"EWG|B738|Same||pax|2"});
+    EXPECT_EQ(describeAll(gf_searchLiveriesinFile(2, "b/aircraft.cfg")),
+              std::vector<std::string>{"EWG|B738|Same||pax|2"});
 }
 
 TEST_F(LiveryWorkersTest, FolderOfAFileSplitsOnEitherSeparator)
@@ -152,16 +167,15 @@ TEST_F(IvaoWorkerTest, AirlineFromTheTitleAndTheTextureFolderMustExist)
     EXPECT_EQ(describeAll(gf_searchIvaoLiveriesInFile(3, file)),
               (std::vector<std::string>{"DLH|B738|B738 DLH|D-ABCD|pax|3", "KLM|B738|b738KLM||pax|3",
                                         "ZZZ|B738|B738 BOE||pax|3", "DLH|B738|B738 DLH two||pax|3"}));
-    EXPECT_EQ(reportLines(),
-              (std::vector<std::string>{
-                  fmt::format("airline: {:12} in {} [fltsim.5]", "QQQ", file.string()),
-                  "section: " + folder + "/texture.BAW [fltsim.2] does not exist",
-                  "section: " + folder + "/texture. [fltsim.3] does not exist",
-                  "section: " + folder + " [fltsim.4] misses airlinecode in title",
-                  "section: " + folder + " [fltsim.7] misses title",
-                  "section: " + folder + " [fltsim.9] title already exists: B738 DLH",
-                  "section: " + folder + " [fltsim.10] has more than one title key",
-              }));
+    EXPECT_EQ(reportLines(), (std::vector<std::string>{
+                                 fmt::format("airline: {:12} in {} [fltsim.5]", "QQQ", file.string()),
+                                 "section: " + folder + "/texture.BAW [fltsim.2] does not exist",
+                                 "section: " + folder + "/texture. [fltsim.3] does not exist",
+                                 "section: " + folder + " [fltsim.4] misses airlinecode in title",
+                                 "section: " + folder + " [fltsim.7] misses title",
+                                 "section: " + folder + " [fltsim.9] title already exists: B738 DLH",
+                                 "section: " + folder + " [fltsim.10] has more than one title key",
+                             }));
     EXPECT_TRUE(logHas("removed spaces around title \" b738KLM   \" --> \"b738KLM\""));
 }
 
@@ -193,9 +207,8 @@ TEST_F(IvaoWorkerTest, RegistrationRules)
     };
     for (const Case& c : cases) {
         gf_clearScanReports();
-        const fs::path file =
-            ivaoPackage("B738", "[fltsim.0]\ntitle = B738 DLH\ntexture = DLH\natc_id = " + c.atcId + "\n",
-                        {"texture.DLH"});
+        const fs::path file = ivaoPackage(
+            "B738", "[fltsim.0]\ntitle = B738 DLH\ntexture = DLH\natc_id = " + c.atcId + "\n", {"texture.DLH"});
         EXPECT_EQ(describeAll(gf_searchIvaoLiveriesInFile(1, file)),
                   std::vector<std::string>{"DLH|B738|B738 DLH|" + c.taken + "|pax|1"})
             << c.atcId;

@@ -55,8 +55,7 @@ inline std::string encodedCfg(const std::string& text, CfgEncoding encoding)
 // A livery as "airline|type|title|atcId|pax or cargo|priority".
 inline std::string describe(const LiveryData& l)
 {
-    return fmt::format("{}|{}|{}|{}|{}|{}", l.airline, l.type, l.title, l.atcId, l.cargo ? "cargo" : "pax",
-                       l.priority);
+    return fmt::format("{}|{}|{}|{}|{}|{}", l.airline, l.type, l.title, l.atcId, l.cargo ? "cargo" : "pax", l.priority);
 }
 
 template <typename Liveries>

@@ -23,7 +23,7 @@ protected:
         const auto start = std::find_if(lines.begin(), lines.end(),
                                         [](const std::string& l) { return l == "No errors" || l == "Errors:"; });
         return start == lines.begin() || start == lines.end() ? std::vector<std::string>{}
-                                                             : std::vector<std::string>(start - 1, lines.end());
+                                                              : std::vector<std::string>(start - 1, lines.end());
     }
 };
 
@@ -72,20 +72,21 @@ TEST_F(ScanReportFilesTest, EveryCollectorItsFileAndSummary)
         EXPECT_EQ(ztest::readLines(f.path), f.lines) << f.path;
     }
     EXPECT_EQ(ztest::readFile(g_incompleteFltsimSectionsFile()), "s\n");
-    EXPECT_EQ(summary(), (std::vector<std::string>{
-                             "",
-                             "Errors:",
-                             "2 invalid airline codes, see output/errors/InvalidAirlineCodes.txt",
-                             "1 invalid model code, see output/errors/InvalidAircraftCodes.txt",
-                             "2 code fixes, see output/errors/Fixes.txt",
-                             "2 invalid aircraft.cfg files, see output/errors/InvalidAircraftCfgFiles.txt",
-                             "1 incomplete [fltsim.x] sections, see output/errors/IncompleFltsimSections.txt",
-                             "",
-                             "Information:",
-                             "2 empty aircraft.cfg files, see output/info/AircraftCfgWithNoFltsimSection.txt",
-                             "2 liveries updated with real live data from dbase, see output/info/AirlineModelConversions.txt",
-                             "2 liveries skipped on priority, see output/info/LiveriesSkippedOnPriority.txt",
-                         }));
+    EXPECT_EQ(summary(),
+              (std::vector<std::string>{
+                  "",
+                  "Errors:",
+                  "2 invalid airline codes, see output/errors/InvalidAirlineCodes.txt",
+                  "1 invalid model code, see output/errors/InvalidAircraftCodes.txt",
+                  "2 code fixes, see output/errors/Fixes.txt",
+                  "2 invalid aircraft.cfg files, see output/errors/InvalidAircraftCfgFiles.txt",
+                  "1 incomplete [fltsim.x] sections, see output/errors/IncompleFltsimSections.txt",
+                  "",
+                  "Information:",
+                  "2 empty aircraft.cfg files, see output/info/AircraftCfgWithNoFltsimSection.txt",
+                  "2 liveries updated with real live data from dbase, see output/info/AirlineModelConversions.txt",
+                  "2 liveries skipped on priority, see output/info/LiveriesSkippedOnPriority.txt",
+              }));
 }
 
 TEST_F(ScanReportFilesTest, SingularSummaries)
@@ -94,8 +95,9 @@ TEST_F(ScanReportFilesTest, SingularSummaries)
     g_skippedOnPriorityLines = {"DLH A320 \"a\""};
     gf_writeScanReports();
     const auto lines = summary();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "1 invalid airline code, see output/errors/InvalidAirlineCodes.txt"),
-              lines.end());
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), "1 invalid airline code, see output/errors/InvalidAirlineCodes.txt"),
+        lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(),
                         "1 liverie skipped on priority, see output/info/LiveriesSkippedOnPriority.txt"),
               lines.end());
@@ -104,9 +106,9 @@ TEST_F(ScanReportFilesTest, SingularSummaries)
 TEST_F(ScanReportFilesTest, PreviousReportsAreDeletedAndAUserFileKeepsTheFolder)
 {
     const std::vector<fs::path> previous = {
-        g_noFltsimSectionFile(),      g_liveriesSkippedOnPriorityFile(), g_liveriesScannedFile(),
-        g_inlineRegcodesFile(),       g_invalidAirlineCodesFile(),       g_invalidAircraftCodesFile(),
-        g_fixesReportFile(),          g_invalidAircraftCfgFilesFile(),   g_incompleteFltsimSectionsFile(),
+        g_noFltsimSectionFile(), g_liveriesSkippedOnPriorityFile(), g_liveriesScannedFile(),
+        g_inlineRegcodesFile(),  g_invalidAirlineCodesFile(),       g_invalidAircraftCodesFile(),
+        g_fixesReportFile(),     g_invalidAircraftCfgFilesFile(),   g_incompleteFltsimSectionsFile(),
     };
     for (const fs::path& path : previous) {
         ztest::writeFile(path, "old\n");

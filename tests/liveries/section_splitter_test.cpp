@@ -10,9 +10,8 @@ std::vector<std::vector<std::string>> lf_split(const std::vector<std::string>& l
 {
     const std::vector<std::string_view> views(lines.begin(), lines.end());
     std::vector<std::vector<std::string>> sections;
-    gf_splitSections(views, gf_bracketLines(views), end, [&](const SectionLines& section) {
-        sections.emplace_back(section.begin(), section.end());
-    });
+    gf_splitSections(views, gf_bracketLines(views), end,
+                     [&](const SectionLines& section) { sections.emplace_back(section.begin(), section.end()); });
     return sections;
 }
 
@@ -37,9 +36,12 @@ TEST(SectionSplitter, SectionsEndAtHeadersAndAtLinesOpeningOtherSections)
          {{"[fltsim.0]", "a"}, {"[fltsim.1]", "c", "      [Lights]", "d", "ab = c [x]"}},
          {{"[fltsim.0]", "a"}, {"[fltsim.1]", "c"}}},
         {"a commented header is no header but ends the general section",
-         {"[fltsim.0]", "a", "//[fltsim.3]", "b"}, {{"[fltsim.0]", "a"}}, {{"[fltsim.0]", "a"}}},
+         {"[fltsim.0]", "a", "//[fltsim.3]", "b"},
+         {{"[fltsim.0]", "a"}},
+         {{"[fltsim.0]", "a"}}},
         {"a malformed header opens a section too",
-         {"[fltsim.0]", "a", "[fltsim.x]", "b"}, {{"[fltsim.0]", "a"}, {"[fltsim.x]", "b"}},
+         {"[fltsim.0]", "a", "[fltsim.x]", "b"},
+         {{"[fltsim.0]", "a"}, {"[fltsim.x]", "b"}},
          {{"[fltsim.0]", "a"}, {"[fltsim.x]", "b"}}},
         {"no header, no section", {"[General]", "icao_type_designator = B738"}, {}, {}},
     };

@@ -76,7 +76,7 @@ inline constexpr std::string_view g_malformedFltsimNumber = "10000";
 std::string_view gf_fltsimNumber(std::string_view line);
 // A line holding a "[": a [fltsim.N] header, or a line that may end a section.
 struct BracketLine {
-    std::size_t index = 0;    // in the file's lines
+    std::size_t index = 0;  // in the file's lines
     std::string_view line;
     std::string_view number;  // gf_fltsimNumber: not empty for a header
     std::size_t bracket = 0;  // where its first "[" stands

@@ -15,15 +15,15 @@
 struct FltsimSection {
     int priority = 0;
     const std::filesystem::path& file;
-    std::string_view folder;   // the file's folder, named in report lines
-    const std::string& model;  // the file's type designator
-    const SectionLines& lines; // header first
+    std::string_view folder;    // the file's folder, named in report lines
+    const std::string& model;   // the file's type designator
+    const SectionLines& lines;  // header first
     std::list<LiveryData>& result;
     std::string title;
     std::string airline;       // may hold a comma list of codes
     std::string parkingTypes;  // upper case
     std::string atcId;
-    bool unique = true;        // the next livery made registers the title
+    bool unique = true;  // the next livery made registers the title
 
     std::string_view header() const { return lines.front(); }
 };

@@ -54,9 +54,8 @@ void gf_readLiveriesXml()
     gf_checkMeta(doc);
     const pugi::xml_node liveries = doc.child(lf_liveriesElement);
     if (!liveries) {
-        throw zvk::UserErrorException(
-            errc::liveriesFileWithoutSection,
-            fmt::format(fmt::runtime(errc::liveriesFileWithoutSectionText), path.string()));
+        throw zvk::UserErrorException(errc::liveriesFileWithoutSection,
+                                      fmt::format(fmt::runtime(errc::liveriesFileWithoutSectionText), path.string()));
     }
     for (const pugi::xml_node liv : liveries.children(lf_liveryElement)) {
         g_scannedLiveries.emplace_back(0, gf_attrString(liv, "airl"), gf_attrString(liv, "type"),

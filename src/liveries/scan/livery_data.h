@@ -21,8 +21,8 @@ struct LiveryData {
     LiveryData() = default;
     // With unique, the title is registered in g_scannedTitles; a title that was
     // there already gives the all-empty record (recognised by its empty airline).
-    LiveryData(int priority, std::string airline, std::string type, bool cargo, std::string title,
-               std::string atcId, bool unique);
+    LiveryData(int priority, std::string airline, std::string type, bool cargo, std::string title, std::string atcId,
+               bool unique);
 
     // Title, airline, type, ATC id and cargo equal; priority is not compared.
     bool operator==(const LiveryData& other) const;

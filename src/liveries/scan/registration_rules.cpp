@@ -35,8 +35,8 @@ std::string gf_generalRegistration(std::string_view value, std::string_view titl
             return {};
         }
         if (code.size() > g_maxRegistrationChars) {
-            gf_logLine(fmt::format("regcode: {}, has more than 12 chars or contains UTF16 chars in \"{}\"?", code,
-                                   title));
+            gf_logLine(
+                fmt::format("regcode: {}, has more than 12 chars or contains UTF16 chars in \"{}\"?", code, title));
             return {};
         }
         if (code.find('*') != std::string_view::npos) {

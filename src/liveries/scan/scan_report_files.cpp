@@ -37,9 +37,12 @@ void lf_warnWhenUnwritten(bool written, const fs::path& path)
     }
 }
 
+// The summary line of a report file from its line count and path.
+using Summary = std::string (*)(std::size_t count, const std::string& path);
+
 // An error file: sorted when asked, written into output/errors, then its summary.
 template <typename Lines>
-void lf_writeErrorFile(Lines& lines, bool sorted, const fs::path& path, const std::string& summary)
+void lf_writeErrorFile(Lines& lines, bool sorted, const fs::path& path, Summary summary)
 {
     if (lines.empty()) {
         return;
@@ -55,17 +58,17 @@ void lf_writeErrorFile(Lines& lines, bool sorted, const fs::path& path, const st
         fs::create_directories(g_outputErrorsDir());
     }
     lf_warnWhenUnwritten(lf_write(lines, path), path);
-    gf_logLine(fmt::format(fmt::runtime(summary), lines.size(), path.string()));
+    gf_logLine(summary(lines.size(), path.string()));
 }
 
 template <typename Lines>
-void lf_writeInfoFile(Lines& lines, const fs::path& path, const std::string& summary)
+void lf_writeInfoFile(Lines& lines, const fs::path& path, Summary summary)
 {
     if (lines.empty()) {
         return;
     }
     lf_warnWhenUnwritten(lf_write(lines, path), path);
-    gf_logLine(fmt::format(fmt::runtime(summary), lines.size(), path.string()));
+    gf_logLine(summary(lines.size(), path.string()));
 }
 
 void lf_removeWhenThere(const fs::path& path)
@@ -103,29 +106,40 @@ void gf_writeScanReports()
                             !g_invalidCfgLines.empty() || !g_incompleteSectionLines.empty();
         gf_logLine(errors ? "\nErrors:" : "\nNo errors");
 
-        const std::size_t airlines = g_invalidAirlineLines.size();
         lf_writeErrorFile(g_invalidAirlineLines, true, g_invalidAirlineCodesFile(),
-                          fmt::format("{{}} invalid airline code{}, see {{}}", lf_plural(airlines)));
-        const std::size_t models = g_invalidModelLines.size();
+                          [](std::size_t n, const std::string& p) {
+                              return fmt::format("{} invalid airline code{}, see {}", n, lf_plural(n), p);
+                          });
         lf_writeErrorFile(g_invalidModelLines, true, g_invalidAircraftCodesFile(),
-                          fmt::format("{{}} invalid model code{}, see {{}}", lf_plural(models)));
-        lf_writeErrorFile(g_fixLines, false, g_fixesReportFile(), "{} code fixes, see {}");
+                          [](std::size_t n, const std::string& p) {
+                              return fmt::format("{} invalid model code{}, see {}", n, lf_plural(n), p);
+                          });
+        lf_writeErrorFile(g_fixLines, false, g_fixesReportFile(), [](std::size_t n, const std::string& p) {
+            return fmt::format("{} code fixes, see {}", n, p);
+        });
         lf_writeErrorFile(g_invalidCfgLines, true, g_invalidAircraftCfgFilesFile(),
-                          "{} invalid aircraft.cfg files, see {}");
+                          [](std::size_t n, const std::string& p) {
+                              return fmt::format("{} invalid aircraft.cfg files, see {}", n, p);
+                          });
         lf_writeErrorFile(g_incompleteSectionLines, true, g_incompleteFltsimSectionsFile(),
-                          "{} incomplete [fltsim.x] sections, see {}");
+                          [](std::size_t n, const std::string& p) {
+                              return fmt::format("{} incomplete [fltsim.x] sections, see {}", n, p);
+                          });
 
         gf_logLine("\nInformation:");
         g_noFltsimSectionLines.sort();
-        lf_writeInfoFile(g_noFltsimSectionLines, g_noFltsimSectionFile(), "{} empty aircraft.cfg files, see {}");
-        lf_writeInfoFile(g_conversionLines, g_airlineModelConversionsFile(),
-                         "{} liveries updated with real live data from dbase, see {}");
+        lf_writeInfoFile(g_noFltsimSectionLines, g_noFltsimSectionFile(), [](std::size_t n, const std::string& p) {
+            return fmt::format("{} empty aircraft.cfg files, see {}", n, p);
+        });
+        lf_writeInfoFile(g_conversionLines, g_airlineModelConversionsFile(), [](std::size_t n, const std::string& p) {
+            return fmt::format("{} liveries updated with real live data from dbase, see {}", n, p);
+        });
         if (!g_skippedOnPriorityLines.empty()) {
             // This summary comes before its file; "liverie" stays singular for one.
             const std::size_t skipped = g_skippedOnPriorityLines.size();
             const fs::path& path = g_liveriesSkippedOnPriorityFile();
-            gf_logLine(fmt::format("{} liverie{} skipped on priority, see {}", skipped, skipped >= 2 ? "s" : "",
-                                   path.string()));
+            gf_logLine(
+                fmt::format("{} liverie{} skipped on priority, see {}", skipped, lf_plural(skipped), path.string()));
             g_skippedOnPriorityLines.sort();
             lf_warnWhenUnwritten(gf_writeLineList(g_skippedOnPriorityLines, path), path);
         }

@@ -5,7 +5,7 @@
 namespace {
 
 constexpr std::size_t lf_firstSlots = 1024;  // a power of two
-constexpr int lf_tagShift = 32;               // the tag is the hash's high half
+constexpr int lf_tagShift = 32;              // the tag is the hash's high half
 
 std::uint64_t lf_hash(std::string_view title)
 {
