@@ -93,6 +93,16 @@ protected:
         return it == lines.end() ? -1 : it - lines.begin();
     }
 
+    // Starts the program and waits until it is logged in and has read the weather
+    // once: the session its exit must end exists.
+    void startUntilLoggedIn()
+    {
+        ASSERT_TRUE(program.start(work()));
+        ASSERT_FALSE(x::programWindowId(xDeadlineMs).empty()) << "the window never showed";
+        ASSERT_TRUE(x::waitFor([&] { return !rt->service().requestsTo("/v4/weather").empty(); }, xDeadlineMs))
+            << "no weather request";
+    }
+
     standin::StandinServer rtServer;
     std::unique_ptr<standin::RtEndpoints> rt;
 };
@@ -133,6 +143,38 @@ TEST_F(ZavikRunDisplay, ARunFromStartToTheWindowsClose)
     }
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().size(), 24U) << "the last line is the UTC time: " << lines.back();
+}
+
+TEST_F(ZavikRunDisplay, SigtermTakesTheCloseBoxsPath)
+{
+    ASSERT_NO_FATAL_FAILURE(startUntilLoggedIn());
+    // What the window shows is in Log.txt while the program runs, with no close to flush it.
+    ASSERT_TRUE(x::waitFor([&] { return logHas("          Weather Reader connected"); }, xDeadlineMs));
+    EXPECT_NE(logIndex("Authenticated at RT server \"standin-rt01\""), -1);
+
+    ASSERT_TRUE(program.signal(SIGTERM));
+    EXPECT_EQ(program.waitForExit(xDeadlineMs), 0) << "the exit sequence ran to its final close";
+    EXPECT_EQ(rt->service().requestsTo("/v4/deauth").size(), 1U) << "the session was ended";
+    EXPECT_EQ(rt->service().activeSessions(), 0U);
+    EXPECT_GT(logIndex("User closed Zavik"), logIndex("Exiting: USER CLOSED SIM"));
+    EXPECT_NE(logIndex("Exiting: USER CLOSED SIM"), -1);
+    const std::vector<std::string> lines = log();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().size(), 24U) << "the last line is the UTC time: " << lines.back();
+    EXPECT_NE(ztest::readFile(roamingAppData() / "Zavik" / "parameters.xml").find("MAIN_WINDOW_X"),
+              std::string::npos)
+        << "the window position was saved";
+}
+
+TEST_F(ZavikRunDisplay, ASecondSignalDuringTheExitEndsTheProgramAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(startUntilLoggedIn());
+    ASSERT_TRUE(program.signal(SIGINT));  // Ctrl-C in the terminal
+    // The exit waits for the readers before it ends the session: the second request comes meanwhile.
+    ASSERT_TRUE(x::waitFor([&] { return logHas("Exiting: USER CLOSED SIM"); }, xDeadlineMs));
+    ASSERT_TRUE(program.signal(SIGHUP));
+    EXPECT_EQ(program.waitForExit(xDeadlineMs), 128 + SIGHUP);
+    EXPECT_EQ(logIndex("User closed Zavik"), -1) << "the exit sequence was cut short";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "liveries/scan/scan_report_files.h"
 
+#include "foundation/files/file_replace.h"
 #include "foundation/program_paths.h"
 #include "scan_fixture.h"
 
@@ -158,4 +159,19 @@ TEST_F(ScanReportFilesTest, ClearingEmptiesCollectorsAndTitleSets)
     EXPECT_TRUE(scantest::reportLines().empty());
     EXPECT_TRUE(g_dontUseTitles.empty());
     EXPECT_TRUE(g_scannedTitles.empty());
+}
+
+TEST_F(ScanReportFilesTest, AFailedWriteIsLoggedAndTheOldFileStays)
+{
+    ztest::writeFile(g_noFltsimSectionFile(), "old\n");
+    gf_reportNoFltsimSection("z/aircraft.cfg");
+    gf_failFileWritesAfterForTest(0);  // a full disk
+    gf_writeScanReports();
+    gf_failFileWritesAfterForTest(-1);
+    EXPECT_EQ(ztest::readFile(g_noFltsimSectionFile()), "old\n");
+    const auto lines = summary();
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_TRUE(lines[4].starts_with("===> could not write output/info/AircraftCfgWithNoFltsimSection.txt: "))
+        << lines[4];
+    EXPECT_EQ(lines[5], "1 empty aircraft.cfg files, see output/info/AircraftCfgWithNoFltsimSection.txt");
 }

@@ -10,9 +10,16 @@
 #include "shell/window/window_requests.h"
 #include "simlink/connection/sim_connection.h"
 #include "simlink/connection/sim_queues.h"
+#include "simlink/connection/sim_requests.h"
 #include "simlink/user/user_aircraft.h"
 #include "traffic/realtraffic/reader_stopped.h"
 #include "traffic/realtraffic/rt_client.h"
+#include "traffic/handover/traffic_handover.h"
+#include "traffic/handover/traffic_ticks.h"
+#include "traffic/intake/live_intake.h"
+#include "traffic/realtraffic/traffic_buffer_mutex.h"
+#include "traffic/tick/traffic_state.h"
+#include "shell/window/main_window.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +43,9 @@ protected:
         gf_setTestClock(SystemTime(std::chrono::seconds(startUnix)));
         g_flightRunning = false;
         g_secondTick = false;
+        // No simulator runs here: with the link counted as failed the traffic
+        // tick asks it for nothing (its requests would fail into a restart).
+        g_simConnectFailed = true;
     }
 
     // Runs mainLoop on this thread; script runs at the end of each cycle that
@@ -219,6 +229,66 @@ TEST_F(MainLoopTest, PeriodicTasksRunOnTheirSeconds)
     EXPECT_EQ(g_window.text(&MainWindow::errorText), "1001: RT error");
     EXPECT_EQ(g_exitReason.load(), ExitReason::systemError);
     EXPECT_EQ(g_loopSeconds.load(), 1260);
+}
+
+TEST_F(MainLoopTest, TheTrafficTicksWhileAFlightRunsAndTheWindowsRequestsAreServedOnTheSecond)
+{
+    TrackPoint p;
+    AircraftRecord r;
+    for (const char* callsign : {"KLM1", "BLK1", "BLK1"}) {
+        r.callsign = callsign;
+        r.key = 0x400000 + static_cast<std::int32_t>(g_liveAircraft.size());
+        AiAircraft a(p, r, 0);
+        a.simStatus = SimStatus::inSim;
+        a.objectId = 301 + static_cast<std::uint32_t>(g_liveAircraft.size());
+        g_liveAircraft.push_back(a);
+    }
+    r.callsign = "DLH1*";
+    r.key = 1;
+    g_staticAircraft.emplace_back(r, 0, StandPlace{}, false);
+    g_staticAircraft.back().simStatus = SimStatus::inSim;
+    g_staticAircraft.back().objectId = 501;
+    g_parBlockCallsign.assign("BLK1");
+    g_parCallsign2Objectid.assign("KLM1");
+    g_parInitialLoadOnly.value = false;
+    g_blockCallsignRequest = true;
+    g_flushStaticRequest = true;
+    g_showObjectIdRequest = true;
+    g_flightRunning = true;
+    std::int32_t ticksAtTheSecond = 0;
+    std::int64_t intakeBefore = 0;
+    runLoop([&](int c) {
+        if (c == 100) {
+            ticksAtTheSecond = g_trafficTicks;
+            g_secondTick = true;
+        }
+        if (c == 150) {
+            g_flightRunning = false;
+            intakeBefore = gf_intakeCount();
+            const std::lock_guard lock(g_trafficBufferMutex);
+            g_delayedTraffic.push_back(RtLiveRecord{});
+        }
+        if (c == 260) {
+            g_stopRequested = true;
+        }
+    });
+    EXPECT_EQ(ticksAtTheSecond, 100) << "one tick a cycle";
+    EXPECT_EQ(g_trafficTicks, 150) << "none while no flight runs";
+    EXPECT_EQ(gf_intakeCount(), intakeBefore + 1) << "delayed traffic is still taken in while paused";
+    {
+        const std::lock_guard lock(g_simConnectMutex);
+        EXPECT_EQ(g_aiRemoveQueue, (std::vector<std::uint32_t>{501, 302}))
+            << "statics flushed, then the first blocked aircraft, one per 100 ms";
+    }
+    EXPECT_TRUE(g_parInitialLoadOnly.value);
+    EXPECT_EQ(g_window.text(&MainWindow::objectIdText), "= 301");
+    EXPECT_FALSE(g_blockCallsignRequest);
+    EXPECT_FALSE(g_flushStaticRequest);
+    EXPECT_FALSE(g_showObjectIdRequest);
+    EXPECT_EQ(g_window.liveCount, 2) << "recounted while paused: in the simulator and not being removed";
+    gf_resetTrafficState();
+    g_parBlockCallsign.assign("");
+    g_parCallsign2Objectid.assign("");
 }
 
 TEST_F(MainLoopTest, TheCountStartsAgainAfterADay)

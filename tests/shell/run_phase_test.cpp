@@ -1,3 +1,8 @@
+#include "airports/airport_list.h"
+#include "airports/park/park_airport_list.h"
+#include "airports/park/park_airport_state.h"
+#include "foundation/log.h"
+#include "foundation/program_paths.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/time/time_shift.h"
 #include "platform/simconnect/standin/standin.h"
@@ -9,6 +14,7 @@
 #include "simlink/connection/sim_connection.h"
 #include "simlink/connection/sim_link_reset.h"
 #include "simlink/connection/sim_requests.h"
+#include "shell/window/window_requests.h"
 #include "simlink/user/user_aircraft.h"
 #include "traffic/realtraffic/reader_stopped.h"
 #include "shell/window/main_window.h"
@@ -277,3 +283,40 @@ TEST_F(RunPhaseTest, AFailedReaderShowsReaderErrorAndNoMainLoopStarts)
 }
 
 }  // namespace
+
+TEST_F(RunPhaseTest, TheParkAirportListIsReadBeforeTheSimulatorLinkAndARereadIsServedInTheLoop)
+{
+    gf_resetAirportList();
+    g_airports = {{"EHAM", "AMS", 52.308601, 4.763889, -11}, {"LOWW", "VIE", 48.110278, 16.569722, 600}};
+    ztest::writeFile(g_myParkAirportsFile(), "EHAM,D4\n");
+    std::atomic<bool> readBeforeTheLink{false};
+    std::atomic<bool> asked{false};
+    run(lf_schiphol(2, 0), [&](Duration slept) {
+        if (slept == g_flightPollInterval && !g_flightRunning && !asked) {
+            const std::lock_guard lock(g_standsMutex);
+            readBeforeTheLink = g_parkAirports.size() == 1 && g_parkAirports.front().stand == "D4";
+        }
+        if (mainLoopCycles == 50 && !asked.exchange(true)) {
+            ztest::writeFile(g_myParkAirportsFile(), "EHAM,D7\nLOWW\n");
+            g_parReRead.setEnabled(false);
+            g_rereadRequest = true;  // the "Re-read" button
+        }
+        if ((asked && !g_rereadRequest) || mainLoopCycles > 6000) {
+            closeOnce();
+        }
+    });
+    waitForTheEnd();
+    EXPECT_TRUE(readBeforeTheLink);
+    EXPECT_FALSE(g_rereadRequest) << "served by the main loop";
+    {
+        const std::lock_guard lock(g_standsMutex);
+        ASSERT_EQ(g_parkAirports.size(), 2u);
+        EXPECT_EQ(g_parkAirports.front().stand, "D7");
+    }
+    EXPECT_TRUE(ui::headless::control(g_parReRead.controlId)->enabled);
+    gf_flushLog();
+    const std::string log = ztest::readFile(work() / g_logFileName);
+    EXPECT_NE(log.find("park airports and stands are okay"), std::string::npos);
+    gf_resetParkAirportState();
+    gf_resetAirportList();
+}

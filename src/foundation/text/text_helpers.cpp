@@ -159,15 +159,6 @@ bool gf_equalsUpper(std::string_view a, std::string_view b)
     return true;
 }
 
-std::string gf_asciiUpper(std::string_view text)
-{
-    std::string upper(text);
-    for (char& c : upper) {
-        c = lf_upper(c);
-    }
-    return upper;
-}
-
 bool gf_equalsIcase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size()) {
@@ -193,4 +184,15 @@ bool gf_containsIcase(std::string_view text, std::string_view pattern)
     expression += ".*";
     const auto matcher = RegexMatcher::compile(expression, true);
     return matcher && matcher->matchesWhole(text);
+}
+
+std::string gf_asciiUpper(std::string_view text)
+{
+    std::string upper(text);
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return upper;
 }

@@ -10,6 +10,10 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <list>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -20,20 +24,19 @@ const char* lf_plural(std::size_t count)
     return count == 1 ? "" : "s";
 }
 
-bool lf_write(const std::vector<std::string>& lines, const fs::path& path)
+// Writes the file; a failure is logged with its reason, and the scan goes on.
+template <typename Lines>
+void lf_write(const Lines& lines, const fs::path& path)
 {
-    return gf_writeLines(lines, path);
-}
-
-bool lf_write(const std::list<std::string>& lines, const fs::path& path)
-{
-    return gf_writeLineList(lines, path);
-}
-
-void lf_warnWhenUnwritten(bool written, const fs::path& path)
-{
+    std::string error;
+    bool written = false;
+    if constexpr (std::is_same_v<Lines, std::list<std::string>>) {
+        written = gf_writeLineList(lines, path, &error);
+    } else {
+        written = gf_writeLines(lines, path, &error);
+    }
     if (!written) {
-        gf_logWarning(fmt::format("could not write {}", path.string()));
+        gf_logWarning(fmt::format("could not write {}: {}", path.string(), error));
     }
 }
 
@@ -57,7 +60,7 @@ void lf_writeErrorFile(Lines& lines, bool sorted, const fs::path& path, Summary 
     if (!fs::exists(g_outputErrorsDir())) {
         fs::create_directories(g_outputErrorsDir());
     }
-    lf_warnWhenUnwritten(lf_write(lines, path), path);
+    lf_write(lines, path);
     gf_logLine(summary(lines.size(), path.string()));
 }
 
@@ -67,7 +70,7 @@ void lf_writeInfoFile(Lines& lines, const fs::path& path, Summary summary)
     if (lines.empty()) {
         return;
     }
-    lf_warnWhenUnwritten(lf_write(lines, path), path);
+    lf_write(lines, path);
     gf_logLine(summary(lines.size(), path.string()));
 }
 
@@ -141,7 +144,7 @@ void gf_writeScanReports()
             gf_logLine(
                 fmt::format("{} liverie{} skipped on priority, see {}", skipped, lf_plural(skipped), path.string()));
             g_skippedOnPriorityLines.sort();
-            lf_warnWhenUnwritten(gf_writeLineList(g_skippedOnPriorityLines, path), path);
+            lf_write(g_skippedOnPriorityLines, path);
         }
     } catch (...) {
         // A report that cannot be written never stops the scan.

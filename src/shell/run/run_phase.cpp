@@ -1,5 +1,7 @@
 #include "shell/run/run_phase.h"
 
+#include "airports/park/park_airport_list.h"
+#include "airports/park/park_list_reread.h"
 #include "foundation/geo.h"
 #include "foundation/log.h"
 #include "foundation/settings/settings_catalogue.h"
@@ -30,6 +32,9 @@
 #include "traffic/realtraffic/rt_session.h"
 #include "traffic/realtraffic/traffic_buffer_mutex.h"
 #include "traffic/weather/weather_reader.h"
+#include "traffic/lists/auto_range.h"
+#include "traffic/lists/destination.h"
+#include "traffic/tick/traffic_state.h"
 
 #include <fmt/format.h>
 
@@ -125,16 +130,15 @@ void lf_runSteps()
 {
     ui::setTopmost(g_parAlwaysOnTop.value);
     gf_prepareSimLinkRun();
-    // Hook (live traffic): gf_initTrafficState (reserves its containers, deletes Callsign2ObjectId.txt).
+    gf_initTrafficState();
     // Hook (live traffic): gf_createFlightPlanFolder.
     g_window.rtAuthenticated = false;
     gf_repaintArea(WindowArea::Top);
     g_window.simConnected = false;
     gf_repaintArea(WindowArea::Top);
-    // Hook (airports and parking): gf_readParkAirports.
+    gf_readParkAirports();
     g_parReRead.setEnabled(true);
-    // Hook (live traffic): when DESTINATION holds text and gf_findAirport knows
-    // it, gf_setDestination with its latitude and longitude; an unknown code is ignored.
+    gf_applyStoredDestination();
     gf_startSimConnectThread();
 
     if (!lf_waitForFlight()) {
@@ -144,7 +148,7 @@ void lf_runSteps()
     gf_copyUserPositionForReaders();
     gf_flushLog();
     if (g_parAutoRange.value) {
-        // Hook (live traffic): gf_autoRange.
+        gf_autoRange();
         g_parLateralRange.setEnabled(false);
     }
     if (gf_exitOrStopPending()) {
@@ -174,7 +178,7 @@ void lf_runSteps()
     lf_startWeatherReader();
     for (int i = 0; i < g_qnhPolls && g_window.qnhShown == 0 && !gf_exitOrStopPending(); ++i) {
         gf_sleepFor(g_qnhPollInterval);
-        // Hook (airports and parking): gf_handleRereadRequest.
+        gf_handleRereadRequest();
     }
     if (gf_exitOrStopPending()) {
         return;
