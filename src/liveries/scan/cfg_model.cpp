@@ -49,32 +49,35 @@ const std::array<RegexMatcher, 2>& lf_ivaoPathMatchers()
     return matchers;
 }
 
+// The first non-empty value that parse gives of the lines starting with the
+// key's initial (no other line can be the key's).
+std::string lf_firstValue(const std::vector<std::string_view>& lines, char initial,
+                          std::string (*parse)(std::string_view))
+{
+    for (const std::string_view line : lines) {
+        if (gf_keyInitial(line) == initial) {
+            std::string value = parse(line);
+            if (!value.empty()) {
+                return value;
+            }
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string gf_modelOfCfg(const std::filesystem::path& file, const std::vector<std::string_view>& lines)
 {
-    for (const std::string_view line : lines) {
-        if (gf_keyInitial(line) != 'i') {
-            continue;  // not the key's line
-        }
-        const std::string code = gf_parseTypeDesignator(line);
-        if (!code.empty()) {
-            return lf_checkedModel(code, file);
-        }
-    }
-    return gf_modelFromBaseContainer(file, lines);
+    const std::string code = lf_firstValue(lines, 'i', gf_parseTypeDesignator);
+    return code.empty() ? gf_modelFromBaseContainer(file, lines) : lf_checkedModel(code, file);
 }
 
 std::string gf_modelFromBaseContainer(const std::filesystem::path& file, const std::vector<std::string_view>& lines)
 {
-    for (const std::string_view line : lines) {
-        if (gf_keyInitial(line) != 'b') {
-            continue;  // not the key's line
-        }
-        const std::string type = gf_stockTypeOfBaseContainer(line);
-        if (!type.empty()) {
-            return lf_checkedModel(type, file);
-        }
+    const std::string type = lf_firstValue(lines, 'b', gf_stockTypeOfBaseContainer);
+    if (!type.empty()) {
+        return lf_checkedModel(type, file);
     }
     const std::string text = file.string();
     if (text.find("pmdg-aircraft-7") == std::string::npos && text.find("fnx-aircraft-3") == std::string::npos) {
