@@ -569,4 +569,39 @@ TEST_F(StandCreation, ACreationDroppedOrErasedAfterItTookItsStandFreesTheStand)
     EXPECT_FALSE(g_stands[0].taken);
 }
 
+TEST_F(StandCreation, AParkedAircraftStillOnTheStandMakesPlaceOrRefusesTheNewcomer)
+{
+    struct Case {
+        const char* what;
+        std::string holder;
+        bool holderMoving;
+        bool created;
+    };
+    const Case cases[] = {
+        {"the same flight", "KLM880", false, true},
+        {"a ghost of it", "KLM880_", false, true},
+        {"another, standing", "DLH5", false, true},
+        {"another, still receiving positions", "DLH5", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_liveAircraft.clear();
+        g_stands[0].taken = false;
+        // Its data ran out: it stands on E1, which is no longer marked taken.
+        g_liveAircraft.push_back(live(0x400880, c.holder, SimStatus::inSim, 880, g_stands[0].lat, g_stands[0].lon));
+        g_liveAircraft[0].motionState = MotionState::parked;
+        g_liveAircraft[0].standId = 1;
+        g_liveAircraft[0].moving = c.holderMoving;
+        gf_intakeRecord(record(0x400881, "KLM880", offsetMetres(gate, 3, 0), 1000, 1000, 0, 0));
+        AiAircraft& a = *liveByKey(0x400881);
+        a.stream.push_back(a.stream[0]);
+        a.stream[1].stopped = true;
+        dueAt(a, 900);
+        EXPECT_EQ(a.simStatus == SimStatus::creationRequested, c.created);
+        EXPECT_EQ(a.erase, !c.created);
+        EXPECT_EQ(g_liveAircraft[0].simStatus == SimStatus::beingRemoved, c.created);
+        EXPECT_EQ(g_stands[0].taken, c.created);
+    }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "live_traffic_fixture.h"
 
+#include "airports/stands/stand_list_replace.h"
 #include "traffic/events/collision_avoidance.h"
 #include "traffic/events/flight_plans.h"
 #include "traffic/lists/group_removals.h"
@@ -31,8 +32,9 @@ protected:
         connectSimulator();
         const std::lock_guard lock(g_standsMutex);
         g_parkAirport = AirportInfo{"EDDF", "FRA", frankfurt.lat, frankfurt.lon, 364};
-        g_stands = {Stand("V155", {}, stand.lat, stand.lon, 1.0, 40, false, false, false)};
-        g_stands[0].number = 1;
+        std::vector<Stand> stands{Stand("V155", {}, stand.lat, stand.lon, 1.0, 40, false, false, false)};
+        stands[0].number = 1;
+        gf_replaceStandsLocked(std::move(stands));
     }
     void TearDown() override
     {

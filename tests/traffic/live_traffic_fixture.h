@@ -9,6 +9,7 @@
 
 #include "airports/files/stand_list.h"
 #include "airports/park/park_airport_state.h"
+#include "airports/stands/stand_list_replace.h"
 #include "foundation/geo.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "liveries/dbase_fixture.h"
@@ -99,6 +100,9 @@ protected:
         g_userSnapshot.altitudeAboveGround = aglFt;
         g_userSnapshot.groundSpeed = groundSpeedKt;
         g_userOnGround = onGround;
+        // As the simulator link has it: the main loop's snapshot is a copy of it.
+        const std::lock_guard lock(g_userAircraftMutex);
+        g_userAircraft = g_userSnapshot;
     }
 
     // Schiphol as the park airport with these stands (numbered in order).
@@ -109,7 +113,7 @@ protected:
         for (std::size_t i = 0; i < stands.size(); ++i) {
             stands[i].number = static_cast<std::int32_t>(i + 1);
         }
-        g_stands = std::move(stands);
+        gf_replaceStandsLocked(std::move(stands));
     }
     static Stand stand(const std::string& id, const LatLon& at, double headingDeg = 90, bool cargo = false)
     {

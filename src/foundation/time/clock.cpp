@@ -22,12 +22,6 @@ std::int64_t gf_nowUnixSeconds()
     return std::chrono::duration_cast<std::chrono::seconds>(gf_systemNow().time_since_epoch()).count();
 }
 
-std::int64_t gf_nowHundredNs()
-{
-    using HundredNs = std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>;
-    return std::chrono::duration_cast<HundredNs>(gf_systemNow().time_since_epoch()).count();
-}
-
 void gf_setTestClock(std::optional<SystemTime> now)
 {
     if (!now) {

@@ -12,8 +12,6 @@ using SystemTime = std::chrono::system_clock::time_point;
 SystemTime gf_systemNow();
 // The present time as whole seconds since 1970 (UTC).
 std::int64_t gf_nowUnixSeconds();
-// The present time in 100-nanosecond units since 1970 (UTC): the stamp of parked aircraft.
-std::int64_t gf_nowHundredNs();
 
 // Test seam: fix the clock at a moment (nullopt returns to the system clock).
 void gf_setTestClock(std::optional<SystemTime> now);

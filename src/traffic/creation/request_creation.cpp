@@ -2,15 +2,20 @@
 // air, parked on a free stand of the park airport, or taxiing), its initial
 // attitude, and its hex id queued for the create request.
 
+#include "airports/conflicts/adjacent_parked_live.h"
+#include "airports/conflicts/clear_stand_for_live.h"
+#include "airports/conflicts/stand_holder.h"
 #include "airports/files/stand_list.h"
 #include "airports/learning/option_learning.h"
 #include "airports/learning/park_slots.h"
 #include "airports/park/park_airport_state.h"
+#include "airports/parked/max_park.h"
+#include "airports/stands/closest_free_stand.h"
+#include "airports/stands/closest_stand_name.h"
 #include "foundation/geo.h"
-#include "foundation/time/clock.h"
+#include "foundation/time/system_ticks.h"
 #include "foundation/time/week_slot.h"
 #include "traffic/creation/creation_attitude.h"
-#include "traffic/creation/creation_stands.h"
 #include "traffic/creation/livery_choice.h"
 #include "traffic/lists/coupled_check.h"
 #include "traffic/lists/ghosts.h"
@@ -21,8 +26,6 @@ namespace {
 
 // A ground aircraft this near the park airport may start on one of its stands (nautical miles).
 constexpr double parkAirportReachNm = 5.0;
-// The stand is looked for this near the point to park at (nautical miles, 55 m).
-constexpr double standSearchNm = 0.029697624190064796;
 // A creeping aircraft (knots) whose data ends this near its first point (nautical miles, 35 m) parks where it ends.
 constexpr double creepMaxSpeedKt = 5.0;
 constexpr double creepReachNm = 0.018898488120950324;
@@ -42,8 +45,7 @@ LatLon lf_at(const TrackPoint& p)
 // The aircraft takes the stand: it stands there, parked, with a stream of that one point.
 void lf_takeStand(AiAircraft& a, Stand& stand)
 {
-    // Hook (airports and parking): gf_clearStandForLive(a, stand) makes room on the
-    // stand and removes statics or parked live aircraft on overlapping neighbours.
+    gf_clearStandForLive(a, stand);
     TrackPoint& first = a.stream.front();
     if (!first.stopped) {
         first.stopped = true;
@@ -57,7 +59,7 @@ void lf_takeStand(AiAircraft& a, Stand& stand)
     a.setMotionState(MotionState::parked);
     stand.taken = true;
     a.standHeld = true;
-    a.parkedSince = gf_nowHundredNs();
+    a.parkedSince = gf_systemTicksNow();
     a.standDistanceLast = 0;
     a.awayCount = 0;
     // Hook (live traffic): AiAircraft::markCargoStand (a cargo aircraft marks its stand cargo).
@@ -70,7 +72,31 @@ void lf_takeStand(AiAircraft& a, Stand& stand)
     if (gf_addRealOption(stand.number, a, false, now, false)) {
         gf_storeParkSlot(a.key, now.slot);
     }
-    // Hook (airports and parking): gf_enforceMaxPark(1).
+    gf_enforceMaxPark(1);
+}
+
+// The live aircraft asked in list order: one holding the stand makes place, or
+// the newcomer is refused; then a parked aircraft on a neighbour stand whose
+// wings would touch it refuses it.
+bool lf_standIsClear(AiAircraft& a, const Stand& stand)
+{
+    bool ok = true;
+    for (AiAircraft& holder : g_liveAircraft) {
+        if (gf_resolveStandHolder(holder, ok, stand.number, a.callsign)) {
+            break;
+        }
+    }
+    for (const std::int32_t neighbour : stand.neighbours) {
+        if (!ok) {
+            break;
+        }
+        for (const AiAircraft& other : g_liveAircraft) {
+            if (gf_checkAdjacentParkedLive(other, neighbour, a, stand, ok)) {
+                break;
+            }
+        }
+    }
+    return ok;
 }
 
 // A ground aircraft near the park airport starts on a free stand when it stands there.
@@ -90,8 +116,8 @@ Placement lf_placeOnGround(AiAircraft& a)
     } else {
         return Placement::taxiing;
     }
-    Stand* stand = gf_freeStandFor(parkAt, a, standSearchNm, first.stopped);
-    if (stand == nullptr) {
+    const auto stand = gf_closestFreeStand(parkAt, a, g_parkedStandReachNm, first.stopped);
+    if (stand == g_stands.end()) {
         if (second.stopped) {
             a.stream.pop_front();
             return Placement::waiting;
@@ -103,10 +129,9 @@ Placement lf_placeOnGround(AiAircraft& a)
     if (reserved || (!userStand.empty() && userStand == stand->id)) {
         return Placement::refused;
     }
-    // Hook (airports and parking): the live aircraft are asked in list order
-    // whether one holding the stand makes place (gf_resolveStandHolder), then for
-    // every neighbour stand whether a parked aircraft there overlaps by wing span
-    // (gf_checkAdjacentParkedLive); a refusal returns Placement::refused.
+    if (!lf_standIsClear(a, *stand)) {
+        return Placement::refused;
+    }
     lf_takeStand(a, *stand);
     return Placement::parked;
 }
