@@ -318,6 +318,8 @@ TEST_F(MainLoopTest, TheParkedAircraftAreCountedAndKeptOffTheReservedStandAndDou
     a.objectId = 301;
     a.onGround = true;
     a.motionState = MotionState::parked;
+    // Far from the user's aircraft: collision avoidance leaves it alone.
+    a.lat = 10;
     g_liveAircraft = {a};
     g_flightRunning = true;
     std::vector<SimStatus> at14;
