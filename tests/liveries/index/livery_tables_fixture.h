@@ -216,14 +216,6 @@ protected:
         ASSERT_TRUE(gf_openMainWindow());
     }
 
-    // The log lines from the first one equal to from, without it.
-    std::vector<std::string> logLinesAfter(const std::string& from) const
-    {
-        const auto lines = logLines();
-        const auto it = std::find(lines.begin(), lines.end(), from);
-        return it == lines.end() ? std::vector<std::string>{} : std::vector<std::string>(it + 1, lines.end());
-    }
-
     int logCount(const std::string& line) const
     {
         const auto lines = logLines();
