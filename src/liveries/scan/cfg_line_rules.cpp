@@ -3,7 +3,9 @@
 #include "foundation/text/text_helpers.h"
 #include "liveries/stock_aircraft_types.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace {
 
@@ -65,6 +67,9 @@ bool lf_wellQuoted(std::string_view value, std::string_view& out)
 // gf_unquote: a malformed value gives "".
 std::string_view lf_unquoted(std::string_view value)
 {
+    if (value.empty()) {
+        return value;  // not the key's line: most lines tried
+    }
     std::string_view out;
     return lf_wellQuoted(value, out) ? out : std::string_view{};
 }
@@ -259,24 +264,25 @@ std::vector<BracketLine> gf_bracketLines(const std::vector<std::string_view>& li
 std::vector<BracketLine> gf_bracketLines(const TextLines& text)
 {
     // The lines are views into text, in order; what lies between them (line
-    // ends, a byte-order mark) holds no "[".
+    // ends, a byte-order mark) holds no "[". Each "[" found is placed in its
+    // line by a binary search over the lines' starts.
     std::vector<BracketLine> brackets;
     const std::string_view all = text.text;
-    std::size_t i = 0;
-    std::size_t at = all.find('[');
-    while (at != std::string_view::npos && i < text.lines.size()) {
+    const auto& lines = text.lines;
+    auto from = lines.begin();
+    for (std::size_t at = all.find('['); at != std::string_view::npos;) {
         const char* const p = all.data() + at;
-        const std::string_view line = text.lines[i];
-        const char* const end = line.data() + line.size();
-        if (p >= end) {
-            ++i;  // the "[" lies in a later line
-        } else if (p < line.data()) {
-            at = all.find('[', at + 1);  // between lines
-        } else {
-            brackets.push_back({i, line, gf_fltsimNumber(line), static_cast<std::size_t>(p - line.data())});
-            at = all.find('[', static_cast<std::size_t>(end - all.data()));
-            ++i;
+        const auto after =
+            std::upper_bound(from, lines.end(), p, [](const char* q, std::string_view l) { return q < l.data(); });
+        if (after == from || p >= std::prev(after)->data() + std::prev(after)->size()) {
+            at = all.find('[', at + 1);  // outside every line
+            continue;
         }
+        const std::string_view line = *std::prev(after);
+        brackets.push_back({static_cast<std::size_t>(std::prev(after) - lines.begin()), line, gf_fltsimNumber(line),
+                            static_cast<std::size_t>(p - line.data())});
+        from = after;
+        at = all.find('[', static_cast<std::size_t>(line.data() + line.size() - all.data()));
     }
     return brackets;
 }

@@ -40,9 +40,9 @@ void lf_reportSection(const FltsimSection& s, std::string_view what)
 LineStep lf_readLine(FltsimSection& s, std::string_view line, bool suppressStub)
 {
     const char initial = gf_keyInitial(line);
-    const unsigned words = s.title.empty() && s.airline.empty() && s.parkingTypes.empty() && s.atcId.empty()
-                               ? 0
-                               : gf_repeatedKeyWords(line);
+    // The repeated-key words matter once one of their keys is read.
+    const unsigned words =
+        s.airline.empty() && s.parkingTypes.empty() && s.atcId.empty() ? 0 : gf_repeatedKeyWords(line);
     std::string_view value;
     if (s.title.empty()) {
         if (initial == 't' && gf_parseTitle(line, value)) {

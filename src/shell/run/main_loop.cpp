@@ -1,6 +1,9 @@
 #include "shell/run/main_loop.h"
 
+#include "airports/park/park_airport_state.h"
 #include "airports/park/park_list_reread.h"
+#include "airports/parked/reserved_stand_occupant.h"
+#include "airports/parked/static_twin_removal.h"
 #include "foundation/time/clock.h"
 #include "foundation/exception_reporter.h"
 #include "foundation/log.h"
@@ -21,6 +24,9 @@
 #include "simlink/connection/sim_connection.h"
 #include "simlink/connection/sim_queues.h"
 #include "simlink/user/user_aircraft.h"
+#include "traffic/handover/traffic_handover.h"
+#include "traffic/parked/parked_traffic.h"
+#include "traffic/reader/traffic_box.h"
 #include "traffic/realtraffic/reader_stopped.h"
 #include "traffic/realtraffic/reader_user_position.h"
 #include "traffic/realtraffic/rt_client.h"
@@ -33,6 +39,7 @@
 #include "traffic/lists/callsign_object_ids.h"
 #include "traffic/lists/coupled_check.h"
 #include "traffic/lists/group_removals.h"
+#include "traffic/tick/traffic_state.h"
 #include "traffic/tick/traffic_tick.h"
 
 #include <fmt/format.h>
@@ -57,7 +64,7 @@ void lf_storeWeekSlot()
 void lf_flightNotRunning()
 {
     if (!g_flightPaused) {
-        // Hook (live traffic): gf_setMainLoopRunning(false) under the traffic-buffer lock.
+        gf_setMainLoopRunning(false);
         g_flightPaused = true;
         g_pausedCycles = g_pausedRefreshCycles;
         {
@@ -73,7 +80,7 @@ void lf_flightNotRunning()
     gf_takeDelayedTraffic();
     if (--g_pausedCycles == 0) {
         gf_handleRereadRequest();
-        // Hook (live traffic): gf_updateTrafficBox.
+        gf_updateTrafficBox();
         g_pausedCycles = g_pausedRefreshCycles;
         gf_updateAircraftCounts();
         lf_storeWeekSlot();
@@ -99,7 +106,7 @@ void lf_everySecond()
     if (g_flightPaused) {
         g_flightPaused = false;
         gf_logLine(fmt::format("{} Flight resumed", gf_utcClock()));
-        // Hook (live traffic): gf_setMainLoopRunning(true).
+        gf_setMainLoopRunning(true);
     }
     gf_ageStatus();
     gf_updateAircraftCounts();
@@ -129,6 +136,8 @@ void lf_reloadStep()
         g_reloadHalfDone = true;
         gf_lockParkingControls();
         g_rtTrafficClient.collectIds = true;
+        // The plan of the second step takes the parked traffic fetched meanwhile.
+        gf_askParkedTraffic();
         return;
     }
     g_reloadHalfDone = false;
@@ -144,8 +153,11 @@ void lf_every15Seconds()
 {
     gf_updateRtLights();
     gf_copyUserPositionForReaders();
-    // Hook (live traffic): gf_updateTrafficBox.
-    // Hook (airports and parking): gf_removeReservedStandOccupant when g_reservedStand is set.
+    gf_updateTrafficBox();
+    // The main loop's own read of the reserved stand needs no lock.
+    if (!g_reservedStand.empty()) {
+        gf_removeReservedStandOccupant();
+    }
     gf_handleRereadRequest();
     lf_reloadStep();
 }
@@ -198,8 +210,11 @@ void lf_runTask(LoopTask task, std::int32_t n)
         }
         break;
     case LoopTask::staticTwins61:
-        // Hook (airports and parking): when static aircraft exist, gf_removeStaticTwinOfLive
-        // for every live aircraft in list order.
+        if (!g_staticAircraft.empty()) {
+            for (const AiAircraft& live : g_liveAircraft) {
+                gf_removeStaticTwinOfLive(live);
+            }
+        }
         break;
     case LoopTask::callsignObjectIds62:
         if (g_parCallsignObjectids.value && g_parMsfs2020.value) {
@@ -252,7 +267,7 @@ void mainLoop()
         g_loopSeconds = 0;
         SteadyTime deadline = gf_steadyNow() + g_mainLoopCycle;
         lf_storeWeekSlot();
-        // Hook (live traffic): gf_setMainLoopRunning(true) under the traffic-buffer lock.
+        gf_setMainLoopRunning(true);
         g_parCallsign2Objectid.setEnabled(true);
         const os::TimerResolution resolution(timerResolutionMs);
         for (;;) {
