@@ -47,6 +47,15 @@ std::string lf_text(const pugi::xml_document& doc)
     return out.str();
 }
 
+// The server's archives hold their file as the only entry.
+void lf_writeOneEntryZip(const std::filesystem::path& zipPath, const char* entryName, const std::string& text)
+{
+    ZipWriter writer(zipPath);
+    if (!writer.create() || !writer.addText(entryName, text) || !writer.close()) {
+        throw std::runtime_error("cannot write " + zipPath.string());
+    }
+}
+
 void lf_listSection(pugi::xml_document& doc, const char* section, const char* child, const char* attribute,
                     const std::vector<std::string>& items, std::string (*scramble)(std::string_view))
 {
@@ -208,10 +217,7 @@ std::string gf_airportNamesXml(const DataSource& source)
 
 void gf_writeDbaseZip(const DataSource& source, const std::filesystem::path& zipPath)
 {
-    ZipWriter writer(zipPath);
-    if (!writer.create() || !writer.addText(lf_dbaseEntryName, gf_dbaseXml(source)) || !writer.close()) {
-        throw std::runtime_error("cannot write " + zipPath.string());
-    }
+    lf_writeOneEntryZip(zipPath, lf_dbaseEntryName, gf_dbaseXml(source));
 }
 
 std::string gf_regcodesXml(const DataSource& source)
@@ -234,10 +240,7 @@ std::string gf_regcodesXml(const DataSource& source)
 
 void gf_writeRegcodesZip(const DataSource& source, const std::filesystem::path& zipPath)
 {
-    ZipWriter writer(zipPath);
-    if (!writer.create() || !writer.addText(lf_regcodesEntryName, gf_regcodesXml(source)) || !writer.close()) {
-        throw std::runtime_error("cannot write " + zipPath.string());
-    }
+    lf_writeOneEntryZip(zipPath, lf_regcodesEntryName, gf_regcodesXml(source));
 }
 
 std::string gf_liveriesScannedXml(const DataSource& source)

@@ -69,10 +69,7 @@ TEST_F(LiveryIndexTest, EveryViewPointsIntoTheFinishedIndex)
     std::sort(many.begin(), many.end(), [](const Livery& a, const Livery& b) {
         return std::tie(a.airline, a.type, a.atcId, a.title) < std::tie(b.airline, b.type, b.atcId, b.title);
     });
-    g_scannedLiveries.clear();
-    for (const Livery& l : many) {
-        g_scannedLiveries.emplace_back(0, l.airline, l.type, l.cargo, l.title, l.atcId, false);
-    }
+    setLiveries(many);
     serveRegcodes(regcodeFile({{"t5", {"D-AAAA"}, "1"}}));
     writeOfflineFile("mine.txt", "t7;G-ABCD\n");
     gf_processScannedLiveries();
@@ -144,10 +141,7 @@ TEST_F(LiveryIndexTest, ARunThatComesBackInAnUngroupedFileIsDroppedWithOneWarnin
         SCOPED_TRACE(c.name);
         clearTables();
         restartLog();
-        g_scannedLiveries.clear();
-        for (const Livery& l : c.liveries) {
-            g_scannedLiveries.emplace_back(0, l.airline, l.type, l.cargo, l.title, l.atcId, false);
-        }
+        setLiveries(c.liveries);
         gf_writeLiveriesXml();
         gf_readBackLiveries();
         EXPECT_EQ(indexLines(), c.index);

@@ -190,12 +190,19 @@ protected:
     }
 
     // The list as the scan leaves it: in the given order (tests give it sorted, or not on purpose).
-    static void setLiveries(std::initializer_list<Livery> liveries)
+    static void setLiveries(const std::vector<Livery>& liveries)
     {
         g_scannedLiveries.clear();
         for (const Livery& l : liveries) {
             g_scannedLiveries.emplace_back(0, l.airline, l.type, l.cargo, l.title, l.atcId, false);
         }
+    }
+    // The index and the type maps of the liveries, the tables the similar types and statistics read.
+    static void buildIndexAndTypeMaps(const std::vector<Livery>& liveries)
+    {
+        setLiveries(liveries);
+        gf_buildLiveryIndex();
+        gf_buildTypeLiveryMaps();
     }
 
     void serveRegcodes(const std::string& xml) const

@@ -51,12 +51,7 @@ protected:
     }
     static void build(const std::vector<Livery>& liveries)
     {
-        g_scannedLiveries.clear();
-        for (const Livery& l : liveries) {
-            g_scannedLiveries.emplace_back(0, l.airline, l.type, l.cargo, l.title, l.atcId, false);
-        }
-        gf_buildLiveryIndex();
-        gf_buildTypeLiveryMaps();
+        buildIndexAndTypeMaps(liveries);
         gf_emptyCategoryFallbacks();
     }
     // The log lines of two blanks and codes.

@@ -24,12 +24,7 @@ class SimilarTypesTest : public LiveryTablesTest {
 protected:
     static void build(const std::vector<Livery>& liveries)
     {
-        g_scannedLiveries.clear();
-        for (const Livery& l : liveries) {
-            g_scannedLiveries.emplace_back(0, l.airline, l.type, l.cargo, l.title, l.atcId, false);
-        }
-        gf_buildLiveryIndex();
-        gf_buildTypeLiveryMaps();
+        buildIndexAndTypeMaps(liveries);
         gf_buildSimilarTypes();
     }
     static std::string joined(const TypeCodes& codes)
