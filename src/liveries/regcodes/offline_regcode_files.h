@@ -13,6 +13,7 @@
 // encoding a Windows editor writes (UTF-8 with or without a byte-order mark,
 // UTF-16).
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>

@@ -11,6 +11,7 @@
 
 #include "foundation/text/string_map.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>

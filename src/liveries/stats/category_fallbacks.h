@@ -4,6 +4,7 @@
 // categories, matching tries one of them at random. Filled by the livery
 // statistics while the livery index is built.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 

@@ -149,6 +149,9 @@ void lf_rescanWhenResultIsGone()
 void lf_liveryStep()
 {
     if (g_parScanLiveries.value) {
+        // Hook (liveries): gf_scanLiveries(true, LIG_AUTOMATIC, LIG_PRIORITIZE, lfolder0..9), which reads
+        // the don't-use titles first (gf_readDontUseTitles) and processes the liveries found
+        // (gf_processScannedLiveries); then SCAN_LIVERIES off.
         gf_logWarning("the livery scan is not built yet: no liveries scanned");
         return;
     }

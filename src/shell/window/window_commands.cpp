@@ -1,9 +1,7 @@
 #include "shell/window/window_commands.h"
 
 #include "foundation/settings/lateral_range.h"
-#include "foundation/log.h"
 #include "foundation/program_identity.h"
-#include "foundation/program_paths.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/time/time_shift.h"
 #include "liveries/index/livery_index_reset.h"
@@ -21,7 +19,6 @@
 
 #include <fmt/format.h>
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 
