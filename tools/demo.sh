@@ -26,17 +26,19 @@ sim_folder=$home/.config/"Microsoft Flight Simulator"
 packages=$demo/simulator/Packages
 mkdir -p "$home" "$sim_folder" "$packages/Community" "$packages/Official" "$home/.config/Zavik"
 
-# The download server's folder: the demo data base and the archive of airport
-# parking files, plus the current release's version.
+# The download server's folder: the demo data base, the registration codes and
+# the archive of airport parking files, plus the current release's version.
 downloads=$demo/downloads
 cp -r "$repo/$build/demo/downloads" "$downloads"
 mkdir -p "$downloads/release"
 printf '{"major": 10, "minor": 4, "patch": 3}\n' > "$downloads/release/version.json"
 
-# The program folder: the data files, the demo RealTraffic licence and the
-# user's park-airport list (Schiphol, with the stand the user parked at last).
-mkdir -p "$bin/input" "$bin/airports"
+# The program folder: the data files, the demo RealTraffic licence, the
+# user's park-airport list (Schiphol, with the stand the user parked at last)
+# and the liveries an earlier livery scan found (read back at the start).
+mkdir -p "$bin/input" "$bin/airports" "$bin/output"
 cp "$repo/$build/demo/input/"* "$bin/input/"
+cp "$repo/$build/demo/output/LiveriesScanned.xml" "$bin/output/"
 printf 'EHAM,G3\n' > "$bin/airports/my_park_airports.txt"
 printf '{"License":"ZAVIK-DEMO-0000-0001","Name":"Zavik demo"}' > "$bin/RealTraffic.lic"
 
@@ -74,6 +76,7 @@ cat > "$home/.config/Zavik/parameters.xml" <<XML
 <?xml version="1.0"?>
 <parameters>
 	<parameter name="MSFS_2020" value="true" />
+	<parameter name="SCAN_LIVERIES" value="false" />
 	<parameter name="DOWNLOAD_BASE_URL" value="$download_base" />
 	<parameter name="RT_BASE_URL" value="$rt_base" />
 </parameters>

@@ -32,6 +32,7 @@ constexpr ui::Colour yellow = 0x00FFFF;
 constexpr ui::Colour lime = 0x32CD32;
 const ui::Rect statusTextRect{3, 455, 600, 471};
 const ui::Rect simaddonCountRect{141, 91, 270, 106};  // "# simaddon: 1", lime once counted
+const ui::Rect liveryCountRect{5, 91, 135, 106};      // "# liveries: 16", lime once the index is built
 
 class ZavikStartUpDisplay : public x::ProgramDisplayTest {
 protected:
@@ -46,6 +47,7 @@ protected:
 TEST_F(ZavikStartUpDisplay, TheStartUpRunsToItsEndAgainstTheLocalServer)
 {
     ztest::writeFile(work() / "airports" / "my_simaddon" / "EHAM.xml", "<eham/>");  // counted for the window
+    folder->readLiveriesBack();
     ASSERT_TRUE(program.start(work()));
     const std::string wid = x::programWindowId(xDeadlineMs);
     ASSERT_FALSE(wid.empty()) << "the window never showed";
@@ -61,6 +63,7 @@ TEST_F(ZavikStartUpDisplay, TheStartUpRunsToItsEndAgainstTheLocalServer)
         xDeadlineMs))
         << "the start-up never counted the airport files, or no status shows";
     EXPECT_EQ(shown.at(800, 470), lime) << "the status line";
+    EXPECT_TRUE(shown.any(liveryCountRect, [](ui::Colour c) { return c == lime; })) << "the livery count";
     EXPECT_FALSE(shown.any(ui::Rect{0, 449, 880, 476}, [](ui::Colour c) { return c == red; })) << "an error shows";
     EXPECT_TRUE(shown.any(ui::Rect{115, 120, 400, 134}, [](ui::Colour c) { return c == 0x000000; }))
         << "the install path in its box";
@@ -80,6 +83,8 @@ TEST_F(ZavikStartUpDisplay, TheStartUpRunsToItsEndAgainstTheLocalServer)
         EXPECT_FALSE(line.starts_with("Error ")) << line;
     }
     EXPECT_TRUE(logHas("PROGRAM_INSTALL_PATH=" + work().string()));
+    EXPECT_TRUE(logHas("No scan done, 16 liveries read from output/LiveriesScanned.xml"));
+    EXPECT_TRUE(logHas("11 registration codes"));
     EXPECT_EQ(ztest::readFile(work() / "airports" / "my_simaddon2024" / "EGLL.txt"), "<egll/>");
     EXPECT_FALSE(fs::exists(work() / "dbase.zip"));
     const auto requests = folder->server.requests();

@@ -5,6 +5,10 @@
 #include "foundation/time/time_shift.h"
 #include "foundation/worker_throttle.h"
 #include "liveries/aircraft_dbase.h"
+#include "liveries/code_scrambling.h"
+#include "liveries/index/livery_index_reset.h"
+#include "liveries/regcodes/regcode_titles.h"
+#include "liveries/scan/livery_data.h"
 #include "shell/window/status_line.h"
 #include "shell/window/window_requests.h"
 #include "simlink/user/user_type_lookup.h"
@@ -13,6 +17,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -178,6 +183,42 @@ TEST_F(StartUpThreadTest, AMissingLiveryResultSwitchesTheScanOn)
     EXPECT_TRUE(g_parScanLiveries.value);
     EXPECT_TRUE(ui::isChecked(g_parScanLiveries.controlId));
     EXPECT_EQ(storedValue("SCAN_LIVERIES"), "true");
+}
+
+TEST_F(StartUpThreadTest, AStartWithoutAScanReadsTheLiveriesBackAndBuildsTheIndexOncePerProcess)
+{
+    writeSettings(entry("SCAN_LIVERIES", "false"));
+    ztest::writeFile(g_liveriesScannedFile(),
+                     "<?xml version=\"1.0\"?>\n<liveries>\n"
+                     "<liv airl=\"FDX\" type=\"B763\" cargo=\"true\" title=\"FedEx 763\" atcid=\"\"/>\n"
+                     "<liv airl=\"KLM\" type=\"B738\" title=\"KLM 738\" atcid=\"PH-BXA\"/>\n</liveries>\n");
+    serveZip("aig/AIG-regcodes.zip", {{"AIG-regcodes.xml", "<AIG-regcodes><livery title=\"KLM 738\" reg=\"" +
+                                                               gf_encryptRegcode("PH-BXB") + "\"/></AIG-regcodes>"}});
+    startUp();
+    EXPECT_EQ(errorText(), "");
+    EXPECT_EQ(statusText(), doneText);
+    EXPECT_EQ(g_window.liveryCount.load(), 2);
+    EXPECT_TRUE(logHas("No scan done, 2 liveries read from output/LiveriesScanned.xml"));
+    EXPECT_TRUE(logHas("2 registration codes"));
+    EXPECT_TRUE(logHas("2 airlines, 1 pax aircraft models and 1 cargo aircraft models"));
+    EXPECT_EQ(g_regcodeTitles.at("PH-BXB"), "KLM 738");
+    EXPECT_TRUE(g_scannedLiveries.empty());
+
+    // A restart in the same process keeps the tables and downloads nothing for them.
+    g_restarting = true;
+    startUp();
+    EXPECT_EQ(statusText(), doneText);
+    EXPECT_TRUE(logHas("Processing scanned liveries skipped; already done in previous start-up"));
+    const auto paths = requestedPaths();
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "aig/AIG-regcodes.zip"), 1);
+    EXPECT_EQ(g_regcodeTitles.size(), 2u);
+
+    // A result file without liveries is the user's to mend.
+    gf_resetLiveryIndex();
+    ztest::writeFile(g_liveriesScannedFile(), "<liveries/>");
+    startUp();
+    EXPECT_EQ(errorText(), "53: output/LiveriesScanned.xml does not contain liveries");
+    EXPECT_NE(statusText(), doneText);
 }
 
 TEST_F(StartUpThreadTest, AnUpdateFromAnOldReleaseCarriesTheSettingsOverAndFetchesTheLinksAgain)

@@ -7,6 +7,8 @@
 
 #include "airports/learning/park_slots.h"
 #include "foundation/time/clock.h"
+#include "liveries/index/livery_index.h"
+#include "liveries/index/livery_views.h"
 #include "traffic/creation/creation_attitude.h"
 #include "traffic/creation/livery_services.h"
 #include "traffic/lists/coupled_check.h"
@@ -602,6 +604,66 @@ TEST_F(StandCreation, AParkedAircraftStillOnTheStandMakesPlaceOrRefusesTheNewcom
         EXPECT_EQ(g_liveAircraft[0].simStatus == SimStatus::beingRemoved, c.created);
         EXPECT_EQ(g_stands[0].taken, c.created);
     }
+}
+
+TEST_F(Creation, UntilMatchingIsBuiltAnAircraftGetsAnInstalledLiveryOfItsType)
+{
+    // Views of titles the index owns, as the livery step leaves them.
+    g_liveryIndex["KLM"]["B738"] = {LiveryTitleEntry{"KLM Boeing 737-800", false}};
+    const std::string transavia = "Transavia Boeing 737-800";
+    const std::string klm = "KLM Boeing 737-800";
+    const std::string fsltl = "FSLTL_KLM_B738";
+    const std::string freighter = "Martinair Cargo Boeing 747-400F";
+    g_paxLiveriesByAirline["KLM"]["B738"] = {klm};
+    g_paxLiveriesByAirline["FSL"]["B738"] = {fsltl};
+    g_liveriesByType[g_paxLiveries]["B738"] = {transavia, klm};
+    g_cargoLiveriesByAirline["MPH"]["B744"] = {freighter};
+    g_liveriesByType[g_cargoLiveries]["B744"] = {freighter};
+    struct Case {
+        const char* what;
+        std::string callsign;
+        std::string type;
+        std::string registration;
+        std::string title;  // empty: none, erased
+        bool reverseThrust;
+    };
+    const Case cases[] = {
+        {"the airline's own", "KLM1", "B738", "", klm, false},
+        {"another airline's of the type", "DLH1", "B738", "", transavia, false},
+        {"an FSLTL title", "FSL1", "B738", "", fsltl, true},
+        {"a freighter gets a cargo livery", "DLH8", "B744", "D-ABYA", freighter, false},
+        {"no livery of the type", "DLH2", "A388", "", "", false},
+    };
+    std::uint32_t hexid = 0x400900;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RtLiveRecord r = record(++hexid, c.callsign, away, 1000, 1000, 3000, 250);
+        r.type = c.type;
+        r.registration = c.registration;
+        gf_intakeRecord(r);
+        AiAircraft* a = liveByKey(static_cast<std::int32_t>(hexid));
+        if (a == nullptr) {
+            // A388 is no type of the small data base: give it a listed aircraft by hand.
+            g_liveAircraft.push_back(live(static_cast<std::int32_t>(hexid), c.callsign, SimStatus::notInSim, 0,
+                                          away.lat, away.lon));
+            a = &g_liveAircraft.back();
+            a->type = c.type;
+            a->stream[0].airborne = true;
+            a->stream[0].dueTick = 1000;
+        }
+        a->stream.push_back(a->stream[0]);
+        a->stream[1].lat += 0.01;
+        dueAt(*a, 900);
+        EXPECT_EQ(a->liveryTitle, c.title);
+        EXPECT_EQ(a->reverseThrust, c.reverseThrust);
+        EXPECT_EQ(a->erase, c.title.empty());
+    }
+    // A title the simulator refused is passed over.
+    gf_reportCreateFailure(*liveByKey(0x400902));
+    g_liveAircraft.clear();
+    AiAircraft& b = twoPoints(0x400910, "DLH3", offsetMetres(away, 0, 3000), 2000, 3000, 250);
+    dueAt(b, 1900);
+    EXPECT_EQ(b.liveryTitle, klm);
 }
 
 }  // namespace
