@@ -1,9 +1,11 @@
 #pragma once
-// Error codes of the airport list (the numbers are reserved for the airports in
-// foundation/error_codes.h).
+// Error codes of the airports and their parking files (the numbers are
+// reserved for the airports in foundation/error_codes.h).
 
 namespace errc {
 
 inline constexpr int airportListUnreadable = 88;  // user: the text of the failure
+inline constexpr int parkingPositionTwice = 94;   // user
+inline constexpr const char* parkingPositionTwiceText = "Parking position {} appears more than once?";
 
 }  // namespace errc

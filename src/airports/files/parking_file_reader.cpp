@@ -1,0 +1,89 @@
+#include "airports/files/parking_file_reader.h"
+
+#include "airports/airports_error_codes.h"
+#include "airports/files/half_hours.h"
+#include "foundation/exceptions.h"
+#include "foundation/files/xml_helpers.h"
+#include "foundation/geo.h"
+#include "foundation/text/text_helpers.h"
+#include "liveries/regcode_lookup.h"
+
+#include <fmt/format.h>
+
+#include <optional>
+#include <string_view>
+#include <unordered_set>
+
+namespace {
+
+constexpr std::string_view lf_towPrefix = "TOW ";
+
+}  // namespace
+
+std::pair<std::string, std::string> gf_readAirlineType(const pugi::xml_node& element)
+{
+    return {gf_attrString(element, "airl"), gf_attrString(element, "type")};
+}
+
+StandOption gf_readStandOption(const pugi::xml_node& opt, std::int32_t id, bool learned)
+{
+    StandOption option;
+    option.cs = gf_splitColon(gf_attrString(opt, "cs"), option.coupledCs);
+    option.reg = gf_attrString(opt, "reg");
+    std::optional<RegcodeRecord> record;
+    bool found = false;
+    if (!option.reg.empty()) {
+        for (const std::string& variant : gf_regcodeVariants(option.reg)) {
+            if (gf_findRegcodeRecord(record, variant)) {
+                found = true;
+                break;
+            }
+        }
+    }
+    if (found) {
+        // The operator flies the aircraft, so its livery is the one to show.
+        option.airline = record->operatorCode.empty() ? record->airline : record->operatorCode;
+        option.type = record->type;
+    } else {
+        std::tie(option.airline, option.type) = gf_readAirlineType(opt);
+    }
+    option.soft = gf_attrBool(opt, "soft");
+    option.day = gf_attrInt(opt, "day");
+    option.halfHours = gf_hours2bitset(gf_attrString(opt, "hh"));
+    option.id = id;
+    option.learned = learned;
+    return option;
+}
+
+bool gf_isTowOption(const StandOption& option)
+{
+    return option.cs.starts_with(lf_towPrefix);
+}
+
+void gf_readParkPositions(const pugi::xml_node& document, std::vector<Stand>& stands)
+{
+    const pugi::xml_node parkpositions = document.child("parkpositions");
+    std::unordered_set<std::string> ids;
+    for (const pugi::xml_node parkpos : parkpositions.children("parkpos")) {
+        std::string id = gf_attrString(parkpos, "id");
+        if (!ids.insert(id).second) {
+            throw zvk::UserErrorException(errc::parkingPositionTwice,
+                                          fmt::format(fmt::runtime(errc::parkingPositionTwiceText), id));
+        }
+        const double lat = gf_attrDouble(parkpos, "latitude");
+        const double lon = gf_attrDouble(parkpos, "longitude");
+        const double radiusM = gf_attrDouble(parkpos, "radius");
+        std::vector<StandOption> options;
+        for (const pugi::xml_node opt : parkpos.children("opt")) {
+            StandOption option = gf_readStandOption(opt, static_cast<std::int32_t>(options.size()) + 1, false);
+            if (!gf_isTowOption(option)) {
+                options.push_back(std::move(option));
+            }
+        }
+        const bool heli = gf_attrBool(parkpos, "heli");
+        const bool ramp = gf_attrBool(parkpos, "ramp");
+        const bool cargo = gf_attrBool(parkpos, "cargo");
+        const double heading = gf_attrDouble(parkpos, "heading") * g_degToRad;
+        stands.emplace_back(std::move(id), std::move(options), lat, lon, heading, radiusM, cargo, ramp, heli);
+    }
+}

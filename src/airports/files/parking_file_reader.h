@@ -1,0 +1,39 @@
+#pragma once
+// Reads the stand list of a loaded airport parking file, and the stand
+// options of its "opt" elements (shared with the learned-file reader).
+//
+// Missing attributes never fail: they read as empty texts, 0 or false.
+// Booleans are true when the first character is 1, t, T, y or Y; decimal
+// numbers are read from the start of their text, integers by the XML
+// library's rule; text that is no number gives 0.
+
+#include "airports/files/stand.h"
+
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The element's "airl" and "type" attributes (each empty when absent).
+std::pair<std::string, std::string> gf_readAirlineType(const pugi::xml_node& element);
+
+// One "opt" element as a stand option with this id and learned mark: "cs" split
+// at its first ":" into callsign and coupled callsign (empty when a second ":"
+// follows); airline and type from the registration-code table when a written
+// variant of "reg" is known (its operator preferred), else from "airl" and
+// "type"; "soft", "day" and the half-hour list "hh".
+StandOption gf_readStandOption(const pugi::xml_node& opt, std::int32_t id, bool learned);
+// Options of towing vehicles ("TOW ..." callsigns) are no parked aircraft.
+bool gf_isTowOption(const StandOption& option);
+
+// Appends one stand per "parkpos" of the document's top-level "parkpositions"
+// (none: nothing) to stands, in document order. Its options are numbered 1,
+// 2, ... and not learned; towing options are dropped and use no number. The
+// heading is read in degrees. "manual", "radius_change" and "cargo_change"
+// are not read here.
+// A stand id given twice throws zvk::UserErrorException 94 "Parking position
+// <id> appears more than once?"; the stands appended before it stay. Callers
+// refuse the file then.
+void gf_readParkPositions(const pugi::xml_node& document, std::vector<Stand>& stands);

@@ -1,0 +1,18 @@
+#pragma once
+// The stands of the current park airport. Changed only on the main-loop
+// thread; every change of the list, of a stand's id or of its position, and
+// every read from another thread, holds the stand lock g_standsMutex
+// (airports/park/park_airport_state.h). The run-time marks (taken, planned,
+// ...) and the learned options are used on the main-loop thread only.
+
+#include "airports/files/stand.h"
+
+#include <cstdint>
+#include <vector>
+
+extern std::vector<Stand> g_stands;
+
+// The first stand whose number is this one; nullptr for 0 or a number no stand has.
+Stand* gf_standByNumber(std::int32_t number);
+// The stand with this number loses its taken mark; false when there is none.
+bool gf_markStandFree(std::int32_t number);
