@@ -1,8 +1,8 @@
 #pragma once
-// Fixture for the add-on airport scan: a working folder with an open log, the
-// data base's publisher and airport tables of a small made-up world, an empty
-// scan log, and helpers that lay out simulator packages with scenery files and
-// manifests.
+// Fixture for the add-on airport scan: a working folder with an open log and
+// the download server stand-in, the data base's publisher and airport tables
+// of a small made-up world, an empty scan log, and helpers that lay out
+// simulator packages with scenery files and manifests.
 
 #include "airports/addon/addon_links.h"
 #include "airports/airport_names.h"
@@ -10,6 +10,7 @@
 #include "foundation/settings/settings_catalogue.h"
 #include "liveries/aircraft_dbase.h"
 #include "support/bgl_fixtures.h"
+#include "shell/download_server_fixture.h"
 #include "support/logged_test.h"
 
 #include <algorithm>
@@ -19,16 +20,16 @@
 
 namespace ztest {
 
-class AddonScanTest : public LoggedTest {
+class AddonScanTest : public DownloadServerTest {
 protected:
     void SetUp() override
     {
-        LoggedTest::SetUp();
+        DownloadServerTest::SetUp();
         gf_clearDbaseTables();
-        g_publishers = {{"Some Studio", "somestudio"}, {"Harbour Sim", "harboursim"}, {"Tropical", "tropicalsim"}};
+        g_publishers = {{"Some Studio", "somestudio"}, {"Harbour Sim", "harboursim"}, {"TropicalSim", "tropicalsim"}};
         g_simaddonAirports = {"LFPG"};
         g_thirdPartyAirports2020 = {{"Harbour Sim", {"EDDF3"}}, {"Some Studio", {"EGLL5", "EGLL12", "EDDM"}},
-                                    {"Tropical", {"KMCI4", "MDSD2"}}};
+                                    {"TropicalSim", {"KMCI4", "MDSD2"}}};
         g_thirdPartyAirports2024 = {{"Some Studio", {"EGLL7"}}};
         g_parMsfs2020.value = true;
         g_addonAirportsFound = false;
@@ -40,7 +41,7 @@ protected:
         gf_clearDbaseTables();
         g_scanLogLines.clear();
         g_airportNames.clear();
-        LoggedTest::TearDown();
+        DownloadServerTest::TearDown();
     }
 
     static bool scanLogHas(const std::string& line)
