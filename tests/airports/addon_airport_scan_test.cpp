@@ -225,3 +225,37 @@ TEST_F(AddonAirportScanTest, AStopDuringTheWalkStartsNoFurtherTaskButWaitsForThe
     EXPECT_EQ(g_gate.started, 1);
     EXPECT_NE(ztest::readFile(g_airportsScanLogFile()).find("done airport.bgl"), std::string::npos);
 }
+
+TEST(AirportScanSkip, PathsAreSkippedByLengthAndByTheFolderWordsBelowTheRoot)
+{
+    const std::string root = "/home/aircraft-fan/Packages/Community";  // the user's own folders may hold any word
+    const auto below = [&](const std::string& rest) { return root + "/" + rest; };
+    struct Case {
+        std::string path;
+        bool skipped;
+    };
+    const std::string asciiBase = below("pkg/");
+    const Case cases[] = {
+        {below("airport-pack/scenery/airport.bgl"), false},
+        {below("myairport-aircraft-pack"), true},
+        {below("Aircraft-pack"), false},  // the words are matched in their letter case
+        {below("fs-base-genericairports"), true},
+        {below("pkg/SimObjects/Airplanes"), false},
+        {below("pkg/simobjects/x"), true},
+        {below("fsltl-traffic-base"), true},
+        {below("gsx-pro-profiles"), true},
+        {below("landingchallenge-eddf"), true},
+        {below("justflight-aicraft"), true},
+        {below("pkg/tutorials"), true},
+        {asciiBase + std::string(250 - asciiBase.size(), 'x'), true},
+        {asciiBase + std::string(249 - asciiBase.size(), 'x'), false},
+        // Non-ASCII names count as the simulator's platform counts them: é one unit, an emoji two.
+        {asciiBase + std::string(249 - asciiBase.size() - 1, 'x') + "\xC3\xA9", false},
+        {asciiBase + std::string(249 - asciiBase.size() - 2, 'x') + "\xF0\x9F\x9B\xAB", false},
+        {asciiBase + std::string(250 - asciiBase.size() - 2, 'x') + "\xF0\x9F\x9B\xAB", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(gf_skipScanPath(c.path, root), c.skipped) << c.path;
+    }
+    EXPECT_TRUE(gf_skipScanPath("/elsewhere/aircraft", root)) << "outside the root the whole path counts";
+}

@@ -5,10 +5,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -69,6 +70,59 @@ void lf_checkInside(const BglBytes& bytes, std::uint64_t word)
     }
 }
 
+// How many spots of each name a parking list has given so far: a small
+// open-addressing table, cleared for each list.
+class NameCounts {
+public:
+    void reset(std::uint64_t spots)
+    {
+        std::size_t capacity = 16;
+        shift_ = 28;
+        while (capacity < 2 * spots) {
+            capacity *= 2;
+            --shift_;
+        }
+        keys_.assign(capacity, 0);
+        counts_.assign(capacity, 0);
+        mask_ = capacity - 1;
+    }
+    // The count of a key (a new key starts at 0); never more keys than the spots of reset.
+    int& operator[](std::uint32_t key)
+    {
+        const std::uint32_t stored = key + 1;  // 0 marks a free place
+        std::size_t at = (key * 2654435761u) >> shift_;  // the product's high bits mix all of the key
+        while (keys_[at] != 0 && keys_[at] != stored) {
+            at = (at + 1) & mask_;
+        }
+        keys_[at] = stored;
+        return counts_[at];
+    }
+
+private:
+    std::vector<std::uint32_t> keys_;
+    std::vector<int> counts_;
+    std::size_t mask_ = 0;
+    unsigned shift_ = 28;
+};
+
+// A parking spot's name: prefix, number without leading zeros and a suffix
+// letter, built in place (at most 3 + 4 + 1 characters).
+class SpotName {
+public:
+    SpotName(std::uint32_t code, std::uint32_t number)
+    {
+        const std::string_view prefix = gf_parkingNamePrefix(static_cast<int>(code));
+        length_ = prefix.copy(text_, sizeof text_);
+        length_ = static_cast<std::size_t>(std::to_chars(text_ + length_, text_ + sizeof text_, number).ptr - text_);
+    }
+    void addSuffix(char letter) { text_[length_++] = letter; }
+    std::string_view text() const { return {text_, length_}; }
+
+private:
+    char text_[12];
+    std::size_t length_ = 0;
+};
+
 class AirportRecordReader {
 public:
     AirportRecordReader(const BglBytes& bytes, std::string_view pathText, ScannedAirportSink& sink)
@@ -92,7 +146,7 @@ public:
             } else if (header.id == lf_parkingListId) {
                 // Only the first parking list counts; what follows it is not read.
                 if (readParkingList(static_cast<std::uint64_t>(sub))) {
-                    gf_suffixDuplicateStands(airport.stands);
+                    suffixDuplicateStands();
                 }
                 break;
             }
@@ -131,7 +185,7 @@ private:
         helipads_.emplace_back(lat, lon);
         ++airport_->helipadCount;
         ScannedStand stand;
-        stand.id = fmt::format("helipad{}", airport_->helipadCount);
+        stand.id = StandId(fmt::format("helipad{}", airport_->helipadCount));
         stand.lat = lat;
         stand.lon = lon;
         stand.heading = 0.0;
@@ -140,26 +194,62 @@ private:
         airport_->stands.push_back(std::move(stand));
     }
 
+    // Gives the spots of each name that the list held more than once their
+    // names again by size: the largest radius keeps the plain name, the others
+    // are lettered a to f by decreasing radius (equal radii keep their order).
+    void suffixDuplicateStands()
+    {
+        std::vector<std::pair<std::uint32_t, std::size_t>> shared;  // name key, stand index
+        for (std::size_t i = 0; i < spotKeys_.size(); ++i) {
+            if (names_[spotKeys_[i].first] > 1) {
+                shared.push_back(spotKeys_[i]);
+            }
+        }
+        std::sort(shared.begin(), shared.end());
+        std::vector<ScannedStand>& stands = airport_->stands;
+        std::vector<std::size_t> group;
+        for (auto first = shared.begin(); first != shared.end();) {
+            const auto last = std::find_if(first, shared.end(), [&](const auto& s) { return s.first != first->first; });
+            group.clear();
+            for (auto member = first; member != last; ++member) {
+                group.push_back(member->second);
+            }
+            const std::string base = stands[group.front()].id.str();  // the first of a name has no suffix
+            std::stable_sort(group.begin(), group.end(),
+                             [&](std::size_t a, std::size_t b) { return stands[a].radiusM > stands[b].radiusM; });
+            for (std::size_t k = 0; k < group.size(); ++k) {
+                stands[group[k]].id = StandId(k == 0 ? base : base + static_cast<char>('a' + (k - 1)));
+            }
+            first = last;
+        }
+        for (ScannedStand& stand : stands) {
+            stand.duplicateId = false;
+        }
+    }
+
     // Returns whether a spot's id was already taken.
     bool readParkingList(std::uint64_t word)
     {
         const std::uint64_t count = bytes_.u16(word * 4 + 6);
-        names_.clear();
-        names_.reserve(count);
+        names_.reset(count);
+        spotKeys_.clear();
+        spotKeys_.reserve(count);
         airport_->stands.reserve(airport_->stands.size() + count);
         bool duplicate = false;
         std::uint64_t at = word * 4 + 8;
         for (std::uint64_t i = 0; i < count; ++i) {
-            const std::uint32_t packed = bytes_.u32(at);
-            readSpot(at, packed, duplicate);
-            at += lf_spotBytes + 4 * static_cast<std::uint64_t>(packed >> 24);
+            const std::uint32_t airlineCodes = bytes_.u32(at) >> 24;
+            readSpot(at, duplicate);
+            at += lf_spotBytes + 4 * static_cast<std::uint64_t>(airlineCodes);
         }
         return duplicate;
     }
 
-    void readSpot(std::uint64_t at, std::uint32_t packed, bool& duplicate)
+    void readSpot(std::uint64_t at, bool& duplicate)
     {
-        const double radiusM = bytes_.f32(at + 4);
+        const std::uint8_t* head = bytes_.fields(at, 12);  // packed name and type, radius, heading
+        const std::uint32_t packed = gf_le32(head);
+        const double radiusM = gf_leF32(head + 4);
         if (!(radiusM > g_smallestSpotRadiusM && radiusM < g_largestSpotRadiusM)) {  // NaN refused
             sink_.scanLogLine(fmt::format("skipped position with radius {:.1F} meters, in {}", radiusM, path_));
             return;
@@ -170,41 +260,38 @@ private:
         if (type == 0 || type == 12 || type == 13) {
             return;  // none, fuel, vehicles
         }
-        const double lon = gf_bglLongitude(bytes_.u32(at + 28));
-        const double lat = gf_bglLatitude(bytes_.u32(at + 32));
+        const std::uint8_t* position = bytes_.fields(at + 28, 8);
+        const double lon = gf_bglLongitude(gf_le32(position));
+        const double lat = gf_bglLatitude(gf_le32(position + 4));
         if (!gf_bglPositionUsable(lat, lon)) {
             sink_.scanLogLine(fmt::format("lat/lon: {}, incorrect (skipped) ", gf_latLonText(lat, lon)));
             return;
         }
-        const double headingDeg = bytes_.f32(at + 8);
+        const double headingDeg = gf_leF32(head + 8);
         if (!std::isfinite(headingDeg)) {
             sink_.scanLogLine(fmt::format("skipped position with heading {:.1F} degrees, in {}", headingDeg, path_));
             return;
         }
-        std::string id = fmt::format("{}{}", gf_parkingNamePrefix(static_cast<int>(code)), number);
         // The n-th spot of one name takes the n-th suffix: the set of taken ids
         // of a name only ever holds the name and its suffixes in order.
-        int& taken = names_[lf_nameKey(code, number)];
+        const std::uint32_t key = lf_nameKey(code, number);
+        int& taken = names_[key];
+        SpotName name(code, number);
         if (taken > lf_maxSuffixes) {
-            sink_.scanLogLine(fmt::format("===> Warning more then 6 the same ids {}, in {}", id, path_));
+            sink_.scanLogLine(fmt::format("===> Warning more then 6 the same ids {}, in {}", name.text(), path_));
             return;
         }
         const bool suffixed = taken > 0;
         if (suffixed) {
             duplicate = true;
-            id += static_cast<char>('a' + (taken - 1));
+            name.addSuffix(static_cast<char>('a' + (taken - 1)));
         }
         ++taken;
-        ScannedStand stand;
-        stand.id = std::move(id);
-        stand.lat = lat;
-        stand.lon = lon;
-        stand.heading = headingDeg != 0.0 ? headingDeg * lf_radiansPerDegree : lf_noHeading;
-        stand.radiusM = radiusM;
-        stand.cargo = type == 5;
-        stand.ramp = (type >= 1 && type <= 7) || type == 14;
-        stand.duplicateId = suffixed;
-        airport_->stands.push_back(std::move(stand));
+        const double heading = headingDeg != 0.0 ? headingDeg * lf_radiansPerDegree : lf_noHeading;
+        const bool ramp = (type >= 1 && type <= 7) || type == 14;
+        spotKeys_.emplace_back(key, airport_->stands.size());
+        airport_->stands.emplace_back(StandId(name.text()), lat, lon, heading, radiusM, type == 5, ramp, false,
+                                      suffixed);
     }
 
     const BglBytes& bytes_;
@@ -212,7 +299,8 @@ private:
     ScannedAirportSink& sink_;
     ScannedAirport* airport_ = nullptr;
     std::vector<std::pair<double, double>> helipads_;
-    std::unordered_map<std::uint32_t, int> names_;
+    NameCounts names_;
+    std::vector<std::pair<std::uint32_t, std::size_t>> spotKeys_;  // name key, stand index
 };
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "airports/scan/bgl_fields.h"
 
-#include "foundation/geo.h"
-
 #include <array>
 #include <cmath>
 
@@ -9,8 +7,6 @@ namespace {
 
 constexpr std::uint32_t lf_identifierBase = 38;
 constexpr std::size_t lf_identifierLength = 4;
-constexpr double lf_latitudePerUnit = 3.3527612686157227e-07;   // 180 / 2^29 degrees
-constexpr double lf_longitudePerUnit = 4.470348358154297e-07;   // 360 / (3 * 2^28) degrees
 constexpr double lf_feetPerMetre = 3.2808399;
 
 char lf_identifierChar(std::uint32_t digit)
@@ -70,22 +66,6 @@ std::string_view gf_parkingNamePrefix(int code)
         return named[static_cast<std::size_t>(code)];
     }
     return {&letters[static_cast<std::size_t>(code)], 1};
-}
-
-double gf_bglLatitude(std::uint32_t raw)
-{
-    return 90.0 - static_cast<double>(raw) * lf_latitudePerUnit;
-}
-
-double gf_bglLongitude(std::uint32_t raw)
-{
-    return static_cast<double>(raw) * lf_longitudePerUnit - 180.0;
-}
-
-bool gf_bglPositionUsable(double lat, double lon)
-{
-    const bool inRange = lat >= -90.0 && lat <= 90.0 && lon >= -180.0 && lon <= 180.0;  // false for NaN
-    return inRange && gf_isPositioned(LatLon{lat, lon});
 }
 
 int gf_bglAltitudeFt(std::int32_t elevationMm)

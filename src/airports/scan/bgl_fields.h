@@ -2,6 +2,8 @@
 // The packed fields of the scenery format: identifiers, parking names,
 // coordinates and elevations.
 
+#include "foundation/geo.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,11 +17,21 @@ std::string gf_decodeIdentifierOrRegionCode(std::uint32_t raw, bool& valid);
 std::string_view gf_parkingNamePrefix(int code);
 
 // Degrees of packed coordinates, in double precision.
-double gf_bglLatitude(std::uint32_t raw);
-double gf_bglLongitude(std::uint32_t raw);
+inline double gf_bglLatitude(std::uint32_t raw)
+{
+    return 90.0 - static_cast<double>(raw) * 3.3527612686157227e-07;  // 180 / 2^29 degrees a unit
+}
+inline double gf_bglLongitude(std::uint32_t raw)
+{
+    return static_cast<double>(raw) * 4.470348358154297e-07 - 180.0;  // 360 / (3 * 2^28) degrees a unit
+}
 // Whether a decoded position can be a stand: inside -90..90 and -180..180
 // (NaN refused) and not in the box near 0,0 that means "no position".
-bool gf_bglPositionUsable(double lat, double lon);
+inline bool gf_bglPositionUsable(double lat, double lon)
+{
+    const bool inRange = lat >= -90.0 && lat <= 90.0 && lon >= -180.0 && lon <= 180.0;  // false for NaN
+    return inRange && gf_isPositioned(LatLon{lat, lon});
+}
 
 // Elevations of real fields lie between the Dead Sea shore and the highest
 // summit; anything outside is a damaged value and becomes 0.

@@ -3,11 +3,32 @@
 // elevation and stands (helipads and parking spots), before it is linked to
 // the download server's file or written as a generated airport file.
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+// A stand's name as the scenery reader makes it, kept in place: a parking
+// spot's prefix, number and suffix letter, or "helipad" and its number.
+class StandId {
+public:
+    static constexpr std::size_t capacity = 17;  // characters: "helipad" and the 10 digits of an int
+
+    StandId() = default;
+    // The text, cut to the capacity.
+    explicit StandId(std::string_view text) : size_(static_cast<std::uint8_t>(text.copy(text_, capacity))) {}
+
+    std::string_view view() const { return {text_, size_}; }
+    std::string str() const { return std::string(view()); }
+    bool operator==(const StandId& other) const { return view() == other.view(); }
+
+private:
+    char text_[capacity]{};
+    std::uint8_t size_ = 0;
+};
+
 struct ScannedStand {
-    std::string id;
+    StandId id;
     double lat = 0.0;      // degrees
     double lon = 0.0;      // degrees
     double heading = 0.0;  // radians; 2 pi = the scenery gives none
@@ -25,9 +46,3 @@ struct ScannedAirport {
     int helipadCount = 0;  // stands named helipad1, helipad2, ...
     std::vector<ScannedStand> stands;
 };
-
-// Gives the stands of each group of one name (base, base + "a" ... "f") their
-// names again by size: the largest radius keeps the base name, the others are
-// lettered by decreasing radius (equal radii keep their order). Clears every
-// duplicateId mark.
-void gf_suffixDuplicateStands(std::vector<ScannedStand>& stands);
