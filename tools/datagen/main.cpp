@@ -1,11 +1,13 @@
 // zavik_datagen: makes the program's data files from their readable source.
 //
-//   zavik_datagen SOURCE [--server DIR] [--input DIR]
+//   zavik_datagen SOURCE [--server DIR] [--input DIR] [--addon-airports FILE --community DIR]
 //
 // --server DIR writes DIR/dbase/dbase.zip (the download server's layout);
 // --input DIR writes fixes.xml, airports_msfs.xml and airports_msfs_names.xml
-// into DIR (the program's input folder).
+// into DIR (the program's input folder); --addon-airports FILE writes the
+// add-on airport packages FILE describes into the Community folder DIR.
 
+#include "addon_packages.h"
 #include "data_files.h"
 #include "data_source.h"
 
@@ -20,7 +22,7 @@ namespace {
 
 int lf_usage()
 {
-    std::cerr << "usage: zavik_datagen SOURCE [--server DIR] [--input DIR]\n";
+    std::cerr << "usage: zavik_datagen SOURCE [--server DIR] [--input DIR] [--addon-airports FILE --community DIR]\n";
     return 2;
 }
 
@@ -42,6 +44,8 @@ int main(int argc, char** argv)
     }
     fs::path serverDir;
     fs::path inputDir;
+    fs::path addonAirportsFile;
+    fs::path communityDir;
     for (int i = 2; i < argc; ++i) {
         const std::string option = argv[i];
         if (i + 1 >= argc) {
@@ -51,6 +55,10 @@ int main(int argc, char** argv)
             serverDir = argv[++i];
         } else if (option == "--input") {
             inputDir = argv[++i];
+        } else if (option == "--addon-airports") {
+            addonAirportsFile = argv[++i];
+        } else if (option == "--community") {
+            communityDir = argv[++i];
         } else {
             return lf_usage();
         }
@@ -78,6 +86,17 @@ int main(int argc, char** argv)
             lf_writeText(inputDir / "fixes.xml", datagen::gf_fixesXml(source));
             lf_writeText(inputDir / "airports_msfs.xml", datagen::gf_airportsXml(source));
             lf_writeText(inputDir / "airports_msfs_names.xml", datagen::gf_airportNamesXml(source));
+        }
+        if (addonAirportsFile.empty() != communityDir.empty()) {
+            return lf_usage();
+        }
+        if (!addonAirportsFile.empty()) {
+            std::ifstream packages(addonAirportsFile);
+            if (!packages) {
+                std::cerr << "cannot read " << addonAirportsFile.string() << "\n";
+                return 1;
+            }
+            datagen::gf_writeAddonPackages(datagen::gf_parseAddonPackages(packages), communityDir);
         }
     } catch (const std::exception& e) {
         std::cerr << argv[1] << ": " << e.what() << "\n";
