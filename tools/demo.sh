@@ -7,7 +7,8 @@
 # in .config/Zavik/parameters.xml, the simulator's install tree with its scenario,
 # its add-on packages and the trace of the AI traffic), and the program folder
 # build/bin holds Log.txt and the airport files the add-on airport scan made.
-# Close the window to end the demo.
+# Close the window, or press Ctrl-C here, to end the demo: either way Zavik runs
+# its exit (RealTraffic logout, window position saved) before it ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
@@ -26,15 +27,18 @@ sim_folder=$home/.config/"Microsoft Flight Simulator"
 packages=$demo/simulator/Packages
 mkdir -p "$home" "$sim_folder" "$packages/Community" "$packages/Official" "$home/.config/Zavik"
 
-# The download server's folder: the demo data base plus the current release's version.
+# The download server's folder: the demo data base and the archive of airport
+# parking files, plus the current release's version.
 downloads=$demo/downloads
 cp -r "$repo/$build/demo/downloads" "$downloads"
 mkdir -p "$downloads/release"
 printf '{"major": 10, "minor": 4, "patch": 3}\n' > "$downloads/release/version.json"
 
-# The program folder: the data files and the demo RealTraffic licence.
-mkdir -p "$bin/input"
+# The program folder: the data files, the demo RealTraffic licence and the
+# user's park-airport list (Schiphol, with the stand the user parked at last).
+mkdir -p "$bin/input" "$bin/airports"
 cp "$repo/$build/demo/input/"* "$bin/input/"
+printf 'EHAM,G3\n' > "$bin/airports/my_park_airports.txt"
 printf '{"License":"ZAVIK-DEMO-0000-0001","Name":"Zavik demo"}' > "$bin/RealTraffic.lic"
 
 # The simulator's install tree: UserCfg.opt names the packages folder; the
@@ -44,9 +48,10 @@ cp tools/demo/simulator-scenario.json "$sim_folder/SimulatorStandin.json"
 # The add-on packages the data generator made (add-on airports with their scenery files).
 cp -r "$repo/$build/demo/Community/." "$packages/Community/"
 
-# The local stand-in server on a free port.
+# The local stand-in server on a free port, in a session of its own: a Ctrl-C in
+# this terminal reaches Zavik only, whose exit still logs out from the server.
 server_log=$demo/standin-server.log
-"$bin/zavik-standin-server" "$downloads" 0 > "$server_log" 2>&1 &
+setsid "$bin/zavik-standin-server" "$downloads" 0 > "$server_log" 2>&1 &
 server_pid=$!
 xvfb_pid=""
 cleanup() {

@@ -20,11 +20,22 @@ Log::~Log()
 
 void Log::close()
 {
+    std::thread ending;
+    {
+        std::lock_guard lock(mutex);
+        flusherStop = true;
+        ending = std::move(flusher);
+    }
+    flusherWake.notify_all();
+    if (ending.joinable()) {
+        ending.join();
+    }
     std::lock_guard lock(mutex);
     if (file.is_open()) {
         file.flush();
         file.close();
     }
+    unflushed = false;
 }
 
 void Log::write(std::string_view prefix, std::string_view text, bool flushNow)
@@ -34,8 +45,11 @@ void Log::write(std::string_view prefix, std::string_view text, bool flushNow)
         return;
     }
     file << prefix << text << '\n';
-    if (flushNow) {
+    if (flushNow || prefix.starts_with(g_warningPrefix) || text.starts_with(g_warningPrefix)) {
         file.flush();
+        unflushed = false;
+    } else {
+        unflushed = true;
     }
 }
 
@@ -44,6 +58,7 @@ void Log::flush()
     std::lock_guard lock(mutex);
     if (file.is_open()) {
         file.flush();
+        unflushed = false;
     }
 }
 
@@ -55,7 +70,24 @@ bool Log::open(const fs::path& path)
         file.clear();
         return false;
     }
+    unflushed = false;
+    flusherStop = false;
+    if (!flusher.joinable()) {
+        flusher = std::thread([this] { flushEverySecond(); });
+    }
     return true;
+}
+
+void Log::flushEverySecond()
+{
+    std::unique_lock lock(mutex);
+    while (!flusherStop) {
+        flusherWake.wait_for(lock, g_logFlushInterval, [this] { return flusherStop; });
+        if (unflushed && file.is_open()) {
+            file.flush();
+            unflushed = false;
+        }
+    }
 }
 
 void gf_rotateLogFiles(const fs::path& logPath)
@@ -112,6 +144,11 @@ void gf_flushLog()
     g_log.flush();
 }
 
+void gf_logLineFlushed(std::string_view text)
+{
+    g_log.write({}, text, true);
+}
+
 std::string gf_banner(std::int64_t width, std::int64_t extra, bool leadingNewline, bool trailingNewline,
                       std::string_view title)
 {
@@ -137,4 +174,10 @@ std::string gf_banner(std::int64_t width, std::int64_t extra, bool leadingNewlin
         result += '\n';
     }
     return result;
+}
+
+void gf_logBanner(std::int64_t width, std::int64_t extra, bool leadingNewline, bool trailingNewline,
+                  std::string_view title)
+{
+    gf_logLineFlushed(gf_banner(width, extra, leadingNewline, trailingNewline, title));
 }

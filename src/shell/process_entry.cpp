@@ -4,6 +4,7 @@
 #include "foundation/log.h"
 #include "foundation/program_identity.h"
 #include "platform/os/single_instance.h"
+#include "platform/os/stop_signals.h"
 #include "shell/exit/program_end.h"
 #include "shell/window/window_procedure.h"
 
@@ -17,12 +18,17 @@ int gf_processEntry()
     if (!os::acquireSingleInstance(g_singleInstanceName)) {
         return -1;
     }
+    // From here on a stop request waits for the window, which takes it as a close.
+    const bool stopRequestsWatched = os::installStopSignals();
     try {
         gf_openLog();
     } catch (const std::exception& e) {
         // No window exists yet, so the only place to say it is the terminal.
         std::fprintf(stderr, "%s: %s\n", g_programName, e.what());
         return 1;
+    }
+    if (!stopRequestsWatched) {
+        gf_logWarning("Ctrl-C, SIGTERM and SIGHUP cannot be caught: they end the program without its exit");
     }
     const int code = initInstance();
     // The static objects (libcurl's global state among them) are destroyed only

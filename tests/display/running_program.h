@@ -51,6 +51,9 @@ public:
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 
+    // Sends the signal to the running program; false when none runs.
+    bool signal(int number) const { return pid_ > 0 && ::kill(pid_, number) == 0; }
+
     void kill()
     {
         if (pid_ > 0) {

@@ -98,4 +98,30 @@ TEST_F(ZavikStartUpDisplay, TheStartUpRunsToItsEndAgainstTheLocalServer)
                             [](const auto& r) { return r.path == "/downloads/dbase/dbase.zip"; }));
 }
 
+TEST_F(ZavikStartUpDisplay, TheLogHoldsWhatTheWindowShowsWhileTheProgramRuns)
+{
+    // No licence: the start-up ends with user error 899 on the window's error line and the program waits.
+    fs::remove(work() / "RealTraffic.lic");
+    ASSERT_TRUE(program.start(work()));
+    const std::string wid = x::programWindowId(xDeadlineMs);
+    ASSERT_FALSE(wid.empty()) << "the window never showed";
+    const std::string error = "Error 899: No RealTraffic license found, note that no license usage of Zavik has "
+                              "been discontinued ...";
+    // Read from disk while the program still runs: nothing has closed the log.
+    ASSERT_TRUE(x::waitFor([&] { return logHas(error); }, xDeadlineMs)) << "the error is not in Log.txt";
+    const std::vector<std::string> running = ztest::readLines(work() / "Log.txt");
+    EXPECT_TRUE(std::find(running.begin(), running.end(), std::string(80, '*')) != running.end())
+        << "the settings' closing banner";
+    EXPECT_TRUE(x::waitFor(
+        [&] {
+            const x::Picture shown = x::screenshot(wid);
+            return shown.width > 0 && shown.any(ui::Rect{0, 449, 880, 476}, [](ui::Colour c) { return c == red; });
+        },
+        xDeadlineMs))
+        << "the error shows on the window";
+
+    ASSERT_TRUE(x::sendCloseBox(std::stoul(wid)));
+    EXPECT_EQ(program.waitForExit(xDeadlineMs), 0);
+}
+
 }  // namespace

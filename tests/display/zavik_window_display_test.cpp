@@ -130,7 +130,7 @@ TEST_F(ZavikWindowDisplay, TheProgramShowsItsWindowTakesOneClickAndClosesCleanly
         x::waitFor([&] { return count(ztest::readLines(work() / "Log.txt"), installPathLine) == 1; }, xDeadlineMs));
 
     // One click on LIG_PRIORITIZE (off), in the middle of its box. The log is
-    // read once the program has ended: it is flushed only then.
+    // read once the program has ended.
     const ui::Rect prioritize{323, g_parLigPrioritize.y + 2, 335, g_parLigPrioritize.y + 14};
     x::run(fmt::format("xdotool mousemove --window {} {} {} click 1", wid, (prioritize.left + prioritize.right) / 2,
                        (prioritize.top + prioritize.bottom) / 2));

@@ -56,3 +56,32 @@ TEST_F(FileReplaceTest, FailuresKeepTheOldFile)
     EXPECT_NE(error.find("rename"), std::string::npos) << error;
     EXPECT_EQ(filesIn("out"), 2u);
 }
+
+TEST_F(FileReplaceTest, ADeviceIsWrittenInPlaceAndItsFailureReported)
+{
+    // Renamed over, /dev/full would become a plain file (tests run as root).
+    std::string error;
+    EXPECT_FALSE(gf_replaceFile("/dev/full", "links\n", &error));
+    EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    fs::create_symlink("/dev/full", "full");
+    EXPECT_FALSE(gf_replaceFile("full", "links\n"));
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    EXPECT_TRUE(gf_replaceFile("/dev/null", "gone\n"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST_F(FileReplaceTest, ALinkStaysALinkAndTheAccessRightsStay)
+{
+    fs::create_directory("data");
+    ztest::writeFile("data/RealTraffic.lic", "old key\n");
+    fs::permissions("data/RealTraffic.lic", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("data/RealTraffic.lic", "link.lic");
+
+    ASSERT_TRUE(gf_replaceFile("link.lic", "new key\n"));
+    EXPECT_TRUE(fs::is_symlink("link.lic"));
+    EXPECT_EQ(ztest::readFile("data/RealTraffic.lic"), "new key\n");
+    EXPECT_EQ(fs::status("data/RealTraffic.lic").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(filesIn("data"), 1u);
+}

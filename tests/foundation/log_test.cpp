@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <regex>
 #include <thread>
 
@@ -76,6 +78,52 @@ TEST_F(LogTest, WarningReachesTheDiskAtOnce)
     const auto lines = readLines("Log.txt");  // still open
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1], "===> flushed now");
+}
+
+TEST_F(LogTest, WarningsErrorsAndBannersReachTheDiskAtOnce)
+{
+    gf_openLog();
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a warning line built by its caller", [] { gf_logLine(std::string(g_warningPrefix) + "built"); },
+         "===> built"},
+        {"a flushed line", [] { gf_logLineFlushed("Error 899: no licence"); }, "Error 899: no licence"},
+        {"a banner", [] { gf_logBanner(6, 0, false, false, ""); }, "******"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.write();
+        const auto lines = readLines("Log.txt");  // still open, nothing flushed by hand
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), c.line);
+    }
+}
+
+TEST_F(LogTest, PlainLinesReachTheDiskWithinASecondWhileTheLogIsOpen)
+{
+    gf_openLog();
+    gf_logLine("plain, no flush");
+    // The flusher's period is one second; the deadline leaves room for a slow machine.
+    const auto deadline = std::chrono::steady_clock::now() + 10 * g_logFlushInterval;
+    while (readLines("Log.txt").size() < 2 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const auto lines = readLines("Log.txt");
+    ASSERT_EQ(lines.size(), 2u) << "the header and the line are on disk before any flush or close";
+    EXPECT_EQ(lines[1], "plain, no flush");
+
+    // Closed and opened again, the flusher runs again.
+    g_log.close();
+    gf_openLog();
+    gf_logLine("second run");
+    while (readLines("Log.txt").size() < 2 && std::chrono::steady_clock::now() < deadline + 10 * g_logFlushInterval) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(readLines("Log.txt").back(), "second run");
 }
 
 TEST_F(LogTest, UncreatableLogRaisesSysError40AfterRotating)

@@ -5,6 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "foundation/files/file_replace.h"
+
+#include <functional>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -146,6 +149,41 @@ TEST_F(ParametersFileTest, ADamagedFileIsKeptAsideAndWhatCouldBeReadIsCarriedOve
     EXPECT_EQ(ztest::readFile(aside), damaged);
     EXPECT_EQ(ztest::readFile(settingsDir() / "parameters.xml.damaged-20260615-054706-2"), "<parameters");
     EXPECT_THAT(fileEntries(), ElementsAre(Pair("WEEK", "true")));
+}
+
+TEST_F(ParametersFileTest, ASaveThatFailsHalfWayLeavesTheOldFileWholeAndIsLogged)
+{
+    // Long texts, so the file is larger than what the full disk still takes.
+    const std::string folder(3000, 'f');
+    writeParameters(entry("lfolder9", folder) + entry("MSFS_INSTALL_PATH", "C:/MSFS") + entry("LOG", "true"));
+    const std::string before = ztest::readFile(parametersFile());
+    ASSERT_GT(before.size(), 3000u);
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        const char* line;  // the value line logged before the failure, nullptr for none
+    };
+    const Case cases[] = {
+        {"a save", [] { g_parMsfsInstallPath.set("D:/" + std::string(2000, 'p')); }, nullptr},
+        {"a removal", [] { EXPECT_TRUE(g_parLog.removeFromFile()); }, "Parameter LOG removed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restartLog();
+        gf_failFileWritesAfterForTest(2048);  // the disk fills half way through the write
+        c.change();
+        gf_failFileWritesAfterForTest(-1);
+        EXPECT_EQ(ztest::readFile(parametersFile()), before) << "every entry the change never touched is still there";
+        const auto lines = logLines();
+        EXPECT_THAT(lines, Contains("saving xml did not work?"));
+        EXPECT_THAT(lines, Contains(HasSubstr("parameters.xml: write: No space left on device")));
+        if (c.line != nullptr) {
+            EXPECT_THAT(lines, Contains(c.line));
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(settingsDir()), fs::directory_iterator()), 1)
+            << "no temporary file left";
+    }
 }
 
 TEST_F(ParametersFileTest, RemovingAnEntryLogsItAndLeavesTheOthers)

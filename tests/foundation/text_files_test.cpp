@@ -1,8 +1,10 @@
+#include "foundation/files/file_replace.h"
 #include "foundation/files/text_files.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <list>
 
 namespace fs = std::filesystem;
@@ -86,4 +88,38 @@ TEST_F(TextFilesTest, WritersTruncateAndEndLines)
         writer.write("two");
     }  // flushed and closed here
     EXPECT_EQ(ztest::readFile("w.txt"), "one\ntwo");
+}
+
+TEST_F(TextFilesTest, AFailedWriteIsAFailureAndKeepsTheOldFile)
+{
+    ztest::writeFile("links.txt", "old link\n");
+    const std::string link(9000, 'l');
+    struct Case {
+        const char* name;
+        std::function<bool(std::string*)> write;
+    };
+    const Case cases[] = {
+        {"gf_writeTextFile", [&](std::string* e) { return gf_writeTextFile(link, "links.txt", true, e); }},
+        {"gf_writeLines", [&](std::string* e) { return gf_writeLines({link, link}, "links.txt", e); }},
+        {"gf_writeLineList", [&](std::string* e) { return gf_writeLineList({link}, "links.txt", e); }},
+        {"TextFileWriter", [&](std::string* e) {
+             TextFileWriter writer;
+             EXPECT_TRUE(writer.open("links.txt"));
+             writer.writeLine(link);
+             return writer.close(e);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gf_failFileWritesAfterForTest(4096);  // the disk fills half way
+        std::string error;
+        EXPECT_FALSE(c.write(&error));
+        gf_failFileWritesAfterForTest(-1);
+        EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+        EXPECT_EQ(ztest::readFile("links.txt"), "old link\n");
+    }
+    std::string error;
+    EXPECT_FALSE(gf_writeTextFile(link, "/dev/full", false, &error));
+    EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+    EXPECT_EQ(std::distance(fs::directory_iterator(work()), fs::directory_iterator()), 2) << "no temporary left";
 }

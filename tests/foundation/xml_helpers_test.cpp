@@ -91,4 +91,5 @@ TEST_F(XmlHelpersTest, SaveLogsTheOutcome)
 
     EXPECT_FALSE(gf_saveXml(doc, "missing/out.xml"));
     EXPECT_TRUE(logHas("could not save to \"missing/out.xml\""));
+    EXPECT_TRUE(logHas("===> missing/out.xml: open: No such file or directory")) << "and why";
 }

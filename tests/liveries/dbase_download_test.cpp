@@ -2,6 +2,7 @@
 
 #include "dbase_fixture.h"
 #include "foundation/exceptions.h"
+#include "foundation/files/file_replace.h"
 #include "foundation/program_paths.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/files/zip_archive.h"
@@ -110,4 +111,18 @@ TEST_F(DbaseDownloadTest, RegistrationCodesComeTheSameWay)
     EXPECT_FALSE(gf_updateAigRegcodes(target));
     EXPECT_FALSE(fs::exists(target));
     EXPECT_TRUE(logHas("===> unzipping AIG-regcodes failed?"));
+}
+
+TEST_F(DbaseDownloadTest, AFullDiskKeepsTheCodesUnpackedLastTime)
+{
+    const fs::path target = g_inputDir() / "temp.xml";
+    ztest::writeFile(target, "<AIG-regcodes last=\"time\"/>");
+    writeZip(serverRoot() / "aig" / "AIG-regcodes.zip", {{"AIG-regcodes.xml", std::string(9000, 'r')}});
+    gf_failFileWritesAfterForTest(4096);
+    EXPECT_FALSE(gf_updateAigRegcodes(target));
+    gf_failFileWritesAfterForTest(-1);
+    EXPECT_EQ(ztest::readFile(target), "<AIG-regcodes last=\"time\"/>") << "whole, as the last unpack left it";
+    EXPECT_TRUE(logHas("===> could not write " + target.string() + ": write: No space left on device"));
+    EXPECT_TRUE(logHas("===> unzipping AIG-regcodes failed?"));
+    EXPECT_FALSE(fs::exists(g_aigRegcodesZip()));
 }

@@ -294,4 +294,58 @@ TEST_F(FinalExitTest, TheRestartResetLeavesTheNamedState)
     EXPECT_TRUE(g_restarting) << "read by the next start-up";
 }
 
+TEST_F(FinalExitTest, AStragglingReaderTurnsARestartIntoAFinalExit)
+{
+    // A reader that does not end on its stop flag (stuck in a request, say).
+    std::atomic<bool> release{false};
+    gf_startProgramThread("traffic reader", [&release] {
+        while (!release) {
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    gf_requestExit(ExitReason::restart, 5);
+    ASSERT_TRUE(ztest::RtStandinTest::waitFor([] { return !posted().empty(); }));
+    EXPECT_EQ(posted(), std::vector<MessageId>{MessageId::app2}) << "the program ends instead";
+    EXPECT_EQ(sleepsOf(g_exitThreadPollInterval), static_cast<std::size_t>(g_exitThreadPolls)) << "waited in full";
+    EXPECT_EQ(logCount("===> No restart while traffic reader has not ended: the program ends instead"), 1U);
+    EXPECT_EQ(logIndex("Restarting after 5 seconds"), -1) << "no countdown";
+    EXPECT_FALSE(g_restarting);
+    EXPECT_EQ(g_exitReason.load(), ExitReason::restart) << "nothing of the run was reset under the reader";
+    release = true;
+    waitForExitThreads();
+}
+
+TEST_F(FinalExitTest, ARestartGoesAheadOnceEveryThreadOfTheRunHasEnded)
+{
+    // Two readers that end on their stop flags some time into the wait, as a request in flight would.
+    g_rtTrafficClient.stop = false;
+    g_rtWeatherClient.stop = false;
+    std::atomic<bool> endReaders{false};
+    for (const char* name : {"weather reader", "traffic reader"}) {
+        gf_startProgramThread(name, [&endReaders] {
+            while (!endReaders) {
+                std::this_thread::sleep_for(1ms);
+            }
+        });
+    }
+    std::vector<std::string> runningAtCountdown;
+    setOnSleep([&](SteadyTime now, SteadyTime deadline) {
+        if (deadline - now == g_exitThreadPollInterval && sleepsOf(g_exitThreadPollInterval) == 3) {
+            endReaders = true;
+            while (g_threadCount.load() > 1) {
+                std::this_thread::yield();
+            }
+        }
+        if (statusText().starts_with("Restarting after") && runningAtCountdown.empty()) {
+            runningAtCountdown = gf_runningProgramThreads();
+        }
+    });
+    gf_requestExit(ExitReason::restart, 2);
+    waitForExitThreads();
+    EXPECT_EQ(posted(), std::vector<MessageId>{MessageId::app1});
+    EXPECT_EQ(sleepsOf(g_exitThreadPollInterval), 3U) << "the wait ends with the last thread";
+    EXPECT_EQ(runningAtCountdown, std::vector<std::string>{"FinalExit"}) << "the readers were joined before the reset";
+    EXPECT_EQ(logCount("Restarting after 2 seconds"), 1U);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "shell/startup/my_simaddon_links.h"
 
 #include "download_server_fixture.h"
+#include "foundation/files/file_replace.h"
 #include "foundation/program_paths.h"
 
 #include <gmock/gmock.h>
@@ -137,6 +138,33 @@ TEST_F(MySimAddonLinksTest, NothingToHaveLeavesTheLinksAndTheirVersion)
             EXPECT_TRUE(logHas(c.warning));
         }
     }
+}
+
+TEST_F(MySimAddonLinksTest, AFullDiskKeepsTheInstalledLinksAndTheirVersion)
+{
+    fs::create_directories("airports");
+    const std::string longLink(9000, 'l');
+    serveLinks("2.1.0", {{"EGLL.xml", "<egll/>"}, {"EHAM.xml", longLink}, {"LFPG.xml", "lfpg"}});
+    installOldLinks("2.0.0");
+    g_parMysimaddon24Version.set("2.0.0");
+    restartLog();
+
+    gf_failFileWritesAfterForTest(4096 + 7);  // EGLL goes whole, EHAM is cut at 4096 bytes
+    EXPECT_FALSE(gf_updateMySimAddon());
+    gf_failFileWritesAfterForTest(-1);
+    EXPECT_EQ(installed(), (Files{{"KJFK.txt", "old link"}}));
+    EXPECT_EQ(g_parMysimaddon24Version.valueCopy(), "2.0.0");
+    EXPECT_EQ(storedValue("MYSIMADDON24_VERSION"), "2.0.0");
+    EXPECT_TRUE(logHas("===> could not write " + (g_mySimaddon2024Dir() / "EHAM.txt").string() +
+                       ": write: No space left on device"));
+    EXPECT_FALSE(logHas("MySimadon2024 has been updated to version 2.1.0"));
+    EXPECT_EQ(std::distance(fs::directory_iterator("airports"), fs::directory_iterator()), 1)
+        << "nothing half written beside the links";
+
+    // The next start tries again and gets the whole set.
+    EXPECT_TRUE(gf_updateMySimAddon());
+    EXPECT_EQ(installed(), (Files{{"EGLL.txt", "<egll/>"}, {"EHAM.txt", longLink}, {"LFPG.txt", "lfpg"}}));
+    EXPECT_EQ(storedValue("MYSIMADDON24_VERSION"), "2.1.0");
 }
 
 TEST(MySimAddonLinkFile, TheEntrysFileNameWithoutFoldersAndItsLastExtension)

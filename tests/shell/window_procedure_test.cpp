@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/os/stop_signals.h"
+
 #include <atomic>
+#include <csignal>
 #include <set>
 
 namespace {
@@ -142,6 +145,19 @@ TEST_F(WindowProcedureTest, TheMessageLoopRunsUntilTheFinalClose)
     headless::postAction([] { headless::clickCloseBox(); });
     EXPECT_EQ(ui::runMessageLoop(), 0);
     EXPECT_EQ(g_exitReason.load(), ExitReason::userClosedSim);
+}
+
+TEST_F(WindowProcedureTest, AStopSignalTakesTheCloseBoxsPath)
+{
+    // Ctrl-C in the terminal, SIGTERM or SIGHUP: the window closes as by its close box.
+    ASSERT_TRUE(os::installStopSignals());
+    headless::postAction([] { std::raise(SIGTERM); });
+    EXPECT_EQ(initInstance(), 0) << "the final close ended the loop";
+    EXPECT_EQ(headless::quitCode(), std::optional<int>(0));
+    EXPECT_EQ(statusText(), "Close window button clicked, closing Zavik ...");
+    EXPECT_EQ(g_exitReason.load(), ExitReason::userClosedSim);
+    EXPECT_EQ(ztest::g_acceptedExits.load(), 1);
+    EXPECT_EQ(os::takeStopSignals(), 0) << "the request was taken once";
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 
 #include "foundation/exceptions.h"
 #include "simlink/connection/sim_ids.h"
+#include "foundation/settings/settings_catalogue.h"
+#include "foundation/time/time_shift.h"
 #include "simlink/user/user_aircraft.h"
+#include "traffic/realtraffic/rt_client.h"
 #include "simlink/user/user_replies.h"
 #include "simlink/user/user_type_lookup.h"
 
@@ -225,22 +228,42 @@ TEST_F(UserReplies, PositionAndTeleport)
     EXPECT_EQ(gf_userAircraftCopy().latitude, 50.34);
 }
 
-TEST_F(UserReplies, SimulatorClock)
+TEST_F(UserReplies, SimulatorClockIsTakenOnlyInAProfessionalSession)
 {
     struct Case {
         std::int64_t year, dayOfYear, zuluTime, unix;
     };
     const Case cases[] = {{2025, 1, 0, 1735689600}, {2024, 60, 3600, 1709168400}, {2026, 60, 0, 1772323200},
                           {1970, 1, 5, 5}, {2000, 366, 86399, 978307199}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.year);
-        UserAircraftData d = at(50, 8);
-        d.zuluYear = c.year;
-        d.zuluDayOfYear = c.dayOfYear;
-        d.zuluTime = c.zuluTime;
-        userAircraft(d);
-        EXPECT_EQ(g_simTimeUnix.load(), c.unix);
+    for (const bool professional : {false, true}) {
+        g_rtProfessional = professional;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.year) + (professional ? " professional" : " standard"));
+            UserAircraftData d = at(50, 8);
+            d.zuluYear = c.year;
+            d.zuluDayOfYear = c.dayOfYear;
+            d.zuluTime = c.zuluTime;
+            userAircraft(d);
+            EXPECT_EQ(g_simTimeUnix.load(), professional ? c.unix : 0) << "nothing else may shift the traffic";
+            EXPECT_EQ(gf_userAircraftCopy().zuluYear, c.year) << "the reply itself is always kept";
+        }
     }
+}
+
+TEST_F(UserReplies, SimTimeFollowsTheSimulatorsClock)
+{
+    g_rtProfessional = true;
+    UserAircraftData d = at(50, 8);  // 1 June 2025, 12:00:00 UTC
+    userAircraft(d);
+    ASSERT_EQ(g_simTimeUnix.load(), 1748779200);
+
+    // Switched off, the time shift keeps the simulator's time it saw last; switched on, it starts over.
+    g_parSimTime.value = false;
+    gf_applySimTimeSetting();
+    EXPECT_EQ(g_simTimeLastSeen.load(), 1748779200);
+    g_parSimTime.value = true;
+    gf_applySimTimeSetting();
+    EXPECT_EQ(g_simTimeLastSeen.load(), 0);
 }
 
 TEST_F(UserReplies, StandUnderTheUser)
@@ -272,6 +295,7 @@ TEST_F(UserReplies, StaticAttitudeIsReported)
 // ground state, and the traffic tick's request for the user aircraft.
 TEST_F(UserReplies, RequestsToTheSimulator)
 {
+    g_rtProfessional = true;  // the simulator's clock is taken
     connect(airportScenario());
     step(1);
     gf_requestUserTitleAndModel();

@@ -1,6 +1,7 @@
 #include "foundation/exceptions.h"
 #include "foundation/log.h"
 #include "support/logged_test.h"
+#include "foundation/files/file_replace.h"
 #include "traffic/realtraffic/rt_license.h"
 
 #include <gtest/gtest.h>
@@ -184,4 +185,12 @@ TEST_F(RtLicenseTest, TemplateIsOneCompactLineWithoutLineEnd)
               "A RealTraffic license file \"RealTraffic.lic\" created to fill in your license");
     // The template counts as no key.
     EXPECT_EQ(select(), 899);
+
+    // A template that cannot be written whole says so and leaves the file there as it was.
+    writeFile("RealTraffic.lic", "{\"License\":\"?\"}");
+    gf_failFileWritesAfterForTest(10);
+    gf_writeRtLicenseTemplate();
+    gf_failFileWritesAfterForTest(-1);
+    EXPECT_EQ(readFile("RealTraffic.lic"), "{\"License\":\"?\"}");
+    EXPECT_EQ(lastLogLine(), "===> could not write RealTraffic.lic: write: No space left on device");
 }

@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <unordered_set>
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "airports/files/half_hours.h"
 #include "airports/park/park_airport_state.h"
-#include "foundation/files/file_replace.h"
 #include "foundation/files/meta_block.h"
+#include "foundation/files/xml_helpers.h"
 #include "foundation/geo.h"
 #include "foundation/settings/lateral_range.h"
 #include "foundation/settings/parameters_file.h"
@@ -171,7 +171,5 @@ bool gf_writeAirportFile(const AirportFile& file, const std::filesystem::path& p
     }
     lf_appendParameters(doc.append_child("parameters"), file, learnedMode, handmade);
     lf_appendParkPositions(doc.append_child("parkpositions"), file, learnedMode, handmade);
-    return gf_replaceFileFrom(path, [&](std::ostream& out) {
-        doc.save(out, "\t", pugi::format_default, pugi::encoding_utf8);
-    });
+    return gf_writeXml(doc, path);
 }

@@ -3,6 +3,7 @@
 #include "foundation/log.h"
 #include "foundation/program_paths.h"
 #include "foundation/files/text_files.h"
+#include "foundation/files/transfer_protocols.h"
 
 #include <cstdio>
 #include <fmt/format.h>
@@ -55,6 +56,11 @@ bool gf_downloadToFile(CURL* handle, std::string_view url, const fs::path& path,
     if (handle == nullptr) {
         return false;
     }
+    // Refused before anything is opened or connected.
+    if (!gf_transferAllowed(url)) {
+        gf_logWarning(fmt::format("download refused: {} is neither https nor on this machine", url));
+        return false;
+    }
     fs::path partial = path;
     partial += lf_partialSuffix;
     std::FILE* file = nullptr;
@@ -67,6 +73,7 @@ bool gf_downloadToFile(CURL* handle, std::string_view url, const fs::path& path,
         }
         const std::string address(url);
         curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
+        gf_restrictTransferProtocols(handle, address);
         curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, lf_writeToFile);
         curl_easy_setopt(handle, CURLOPT_WRITEDATA, file);
         curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);

@@ -41,6 +41,8 @@ CurlHandle gf_newCurlHandle();
 // at path (an older one is removed, as a truncating open would have). Logs
 // "could not open output file: {}" when path cannot be written and
 // "downloader exception: {}, {} => {}" on an exception; TLS checks stay on.
+// An address that gf_transferAllowed refuses (plain http to another host, any
+// other scheme) is refused before anything is opened or connected.
 bool gf_downloadToFile(CURL* handle, std::string_view url, const std::filesystem::path& path, bool binary,
                        const DownloadLimits& limits = {});
 

@@ -5,9 +5,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -54,19 +57,76 @@ bool lf_fail(std::string* error, std::string text)
     return false;
 }
 
-}  // namespace
-
-bool gf_replaceFile(const std::filesystem::path& path, std::string_view content, std::string* error)
+// A device, pipe or socket cannot be renamed over (and as root the rename
+// would replace the device node itself): it is written where it is.
+bool lf_isSpecialFile(const struct stat& st)
 {
-    // The temporary file lies beside the target so the rename never crosses a file system.
-    std::filesystem::path temp = path;
-    temp += fmt::format(".tmp{}-{}", static_cast<long>(::getpid()), lf_tempSerial.fetch_add(1));
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    return S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
+}
+
+bool lf_writeInPlace(const fs::path& path, std::string_view content, std::string* error)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0) {
         return lf_fail(error, lf_errnoText("open", errno));
     }
     int code = lf_writeAll(fd, content);
     const char* step = "write";
+    if (::close(fd) != 0 && code == 0) {
+        code = errno;
+        step = "close";
+    }
+    return code == 0 || lf_fail(error, lf_errnoText(step, code));
+}
+
+// The folder's entry of the rename on disk as well; a failure here loses
+// nothing that is not lost anyway, so it is not reported.
+void lf_syncFolder(const fs::path& file)
+{
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+bool gf_replaceFile(const fs::path& given, std::string_view content, std::string* error)
+{
+    // A link is kept: the file it points to is the one replaced.
+    fs::path path = given;
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(given, ec))) {
+        const fs::path target = fs::canonical(given, ec);
+        if (!ec) {
+            path = target;
+        }
+    }
+    struct stat old {};
+    const bool exists = ::stat(path.c_str(), &old) == 0;
+    if (exists && lf_isSpecialFile(old)) {
+        return lf_writeInPlace(path, content, error);
+    }
+
+    // The temporary file lies beside the target so the rename never crosses a file system.
+    fs::path temp = path;
+    temp += fmt::format(".tmp{}-{}", static_cast<long>(::getpid()), lf_tempSerial.fetch_add(1));
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return lf_fail(error, lf_errnoText("open", errno));
+    }
+    int code = 0;
+    const char* step = "chmod";
+    // The new file keeps the old one's access rights (a licence file readable by its owner only stays so).
+    if (exists && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0) {
+        code = errno;
+    }
+    if (code == 0) {
+        code = lf_writeAll(fd, content);
+        step = "write";
+    }
     if (code == 0 && ::fsync(fd) != 0) {
         code = errno;
         step = "fsync";
@@ -83,11 +143,11 @@ bool gf_replaceFile(const std::filesystem::path& path, std::string_view content,
         ::unlink(temp.c_str());
         return lf_fail(error, lf_errnoText(step, code));
     }
+    lf_syncFolder(path);
     return true;
 }
 
-bool gf_replaceFileFrom(const std::filesystem::path& path, const std::function<void(std::ostream&)>& writer,
-                        std::string* error)
+bool gf_replaceFileFrom(const fs::path& path, const std::function<void(std::ostream&)>& writer, std::string* error)
 {
     std::ostringstream out;
     writer(out);

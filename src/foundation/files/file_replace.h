@@ -4,6 +4,10 @@
 // then renamed over the old file, so a full disk or a crash half way never
 // leaves a cut file behind: the old file stays whole and the temporary one is
 // removed. Every file the program rewrites goes through here.
+//
+// A symbolic link stays a link: the file it points to is replaced. A device or
+// pipe (/dev/full, say) cannot be renamed over and is written in place, every
+// write checked. The new file keeps the access rights of the one it replaces.
 
 #include <cstdint>
 #include <filesystem>

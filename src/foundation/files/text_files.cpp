@@ -1,5 +1,9 @@
 #include "foundation/files/text_files.h"
 
+#include "foundation/files/file_replace.h"
+
+#include <system_error>
+
 namespace {
 
 template <typename Container>
@@ -16,16 +20,14 @@ void lf_readLines(std::ifstream& in, Container& lines)
 }
 
 template <typename Container>
-bool lf_writeLines(const Container& lines, const std::filesystem::path& path)
+bool lf_writeLines(const Container& lines, const std::filesystem::path& path, std::string* error)
 {
-    TextFileWriter writer;
-    if (!writer.open(path)) {
-        return false;
-    }
+    std::string content;
     for (const auto& line : lines) {
-        writer.writeLine(line);
+        content += line;
+        content += '\n';
     }
-    return true;
+    return gf_replaceFile(path, content, error);
 }
 
 }  // namespace
@@ -55,26 +57,42 @@ void TextFileReader::readLinesToList(std::list<std::string>& lines)
 
 TextFileWriter::~TextFileWriter()
 {
-    if (out_.is_open()) {
-        out_.flush();
-        out_.close();
-    }
+    close();
 }
 
 bool TextFileWriter::open(const std::filesystem::path& path)
 {
-    out_.open(path, std::ios::out | std::ios::trunc);
-    return out_.is_open();
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        return false;
+    }
+    path_ = path;
+    content_.clear();
+    open_ = true;
+    return true;
 }
 
 void TextFileWriter::writeLine(std::string_view text)
 {
-    out_ << text << '\n';
+    content_ += text;
+    content_ += '\n';
 }
 
 void TextFileWriter::write(std::string_view text)
 {
-    out_ << text;
+    content_ += text;
+}
+
+bool TextFileWriter::close(std::string* error)
+{
+    if (!open_) {
+        return true;
+    }
+    open_ = false;
+    const bool written = gf_replaceFile(path_, content_, error);
+    content_.clear();
+    return written;
 }
 
 std::vector<std::string>* TextFile::readLines(int reserve)
@@ -91,26 +109,22 @@ std::vector<std::string>* TextFile::readLines(int reserve)
     return lines.empty() ? nullptr : &lines;
 }
 
-bool gf_writeTextFile(std::string_view text, const std::filesystem::path& path, bool newline)
+bool gf_writeTextFile(std::string_view text, const std::filesystem::path& path, bool newline, std::string* error)
 {
-    TextFileWriter writer;
-    if (!writer.open(path)) {
-        return false;
+    if (!newline) {
+        return gf_replaceFile(path, text, error);
     }
-    if (newline) {
-        writer.writeLine(text);
-    } else {
-        writer.write(text);
-    }
-    return true;
+    std::string content(text);
+    content += '\n';
+    return gf_replaceFile(path, content, error);
 }
 
-bool gf_writeLines(const std::vector<std::string>& lines, const std::filesystem::path& path)
+bool gf_writeLines(const std::vector<std::string>& lines, const std::filesystem::path& path, std::string* error)
 {
-    return lf_writeLines(lines, path);
+    return lf_writeLines(lines, path, error);
 }
 
-bool gf_writeLineList(const std::list<std::string>& lines, const std::filesystem::path& path)
+bool gf_writeLineList(const std::list<std::string>& lines, const std::filesystem::path& path, std::string* error)
 {
-    return lf_writeLines(lines, path);
+    return lf_writeLines(lines, path, error);
 }

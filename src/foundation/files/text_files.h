@@ -28,21 +28,31 @@ private:
     std::ifstream in_;
 };
 
+// Collects the text of a file and writes it as a whole on close, through
+// gf_replaceFile: the old file stays whole until the new one is complete on
+// disk, and a failed write or close is reported by close.
 class TextFileWriter {
 public:
     TextFileWriter() = default;
+    // Closes when still open; a failure there is lost, so callers close themselves.
     virtual ~TextFileWriter();
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;
 
-    // Opens for writing, truncating; whether it could.
+    // Starts the file's new content; false when its folder is not there (no
+    // file can be written into it).
     bool open(const std::filesystem::path& path);
     // The text followed by a line end.
     void writeLine(std::string_view text);
     void write(std::string_view text);
+    // Writes the file; false (and why in error, when given) when it could not
+    // be written whole. Nothing happens when it is not open.
+    bool close(std::string* error = nullptr);
 
 private:
-    std::ofstream out_;
+    std::filesystem::path path_;
+    std::string content_;
+    bool open_ = false;
 };
 
 struct TextFile {
@@ -54,10 +64,13 @@ struct TextFile {
     std::vector<std::string>* readLines(int reserve);
 };
 
-// Truncates the file and writes the text, with a line end when newline is set;
-// false only when the file cannot be opened.
-bool gf_writeTextFile(std::string_view text, const std::filesystem::path& path, bool newline);
-// Truncates the file and writes each text followed by a line end; false only
-// when the file cannot be opened.
-bool gf_writeLines(const std::vector<std::string>& lines, const std::filesystem::path& path);
-bool gf_writeLineList(const std::list<std::string>& lines, const std::filesystem::path& path);
+// Replaces the file with the text, with a line end when newline is set; false
+// (and why in error, when given) when it could not be written whole, which
+// leaves the old file as it was.
+bool gf_writeTextFile(std::string_view text, const std::filesystem::path& path, bool newline,
+                      std::string* error = nullptr);
+// Replaces the file with each text followed by a line end; false as above.
+bool gf_writeLines(const std::vector<std::string>& lines, const std::filesystem::path& path,
+                   std::string* error = nullptr);
+bool gf_writeLineList(const std::list<std::string>& lines, const std::filesystem::path& path,
+                      std::string* error = nullptr);

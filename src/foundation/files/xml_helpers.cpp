@@ -1,5 +1,7 @@
 #include "foundation/files/xml_helpers.h"
 
+#include "foundation/files/file_replace.h"
+
 #include "foundation/log.h"
 #include "foundation/text/number_text.h"
 
@@ -26,12 +28,20 @@ int gf_attrInt(const pugi::xml_node& node, const char* name)
     return node.attribute(name).as_int(0);
 }
 
+bool gf_writeXml(const pugi::xml_document& document, const std::filesystem::path& path, std::string* error)
+{
+    // The library's own file save: default formatting, indented by one tab.
+    return gf_replaceFileFrom(path, [&document](std::ostream& out) { document.save(out, "\t"); }, error);
+}
+
 bool gf_saveXml(const pugi::xml_document& document, const std::filesystem::path& path)
 {
-    if (document.save_file(path.c_str())) {
+    std::string error;
+    if (gf_writeXml(document, path, &error)) {
         gf_logLine(fmt::format("\"{}\" saved", path.string()));
         return true;
     }
     gf_logLine(fmt::format("could not save to \"{}\"", path.string()));
+    gf_logWarning(fmt::format("{}: {}", path.string(), error));
     return false;
 }

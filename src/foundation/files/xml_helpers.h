@@ -16,6 +16,10 @@ bool gf_attrBool(const pugi::xml_node& node, const char* name);
 // clamped to the 32-bit range; 0.
 int gf_attrInt(const pugi::xml_node& node, const char* name);
 
-// Saves with tab indentation, a declaration and UTF-8; logs "\"{}\" saved" or
-// "could not save to \"{}\"".
+// Writes the document with tab indentation, a declaration and UTF-8 through
+// gf_replaceFile (the old file stays whole on any failure); false (and why in
+// error, when given) when it could not be written whole. Logs nothing.
+bool gf_writeXml(const pugi::xml_document& document, const std::filesystem::path& path, std::string* error = nullptr);
+// gf_writeXml, logging "\"{}\" saved" or "could not save to \"{}\"" followed by
+// the warning why.
 bool gf_saveXml(const pugi::xml_document& document, const std::filesystem::path& path);

@@ -85,6 +85,16 @@ void lf_salvage(const pugi::xml_document& damaged, pugi::xml_parse_status status
     doc.reset(fresh);
 }
 
+// One load-change-write cycle's write: the old file stays whole when it fails.
+void lf_writeBack(const pugi::xml_document& doc)
+{
+    std::string error;
+    if (!gf_writeXml(doc, g_parametersXmlPath(), &error)) {
+        gf_logLine("saving xml did not work?");
+        gf_logWarning(fmt::format("{}: {}", g_parametersXmlPath(), error));
+    }
+}
+
 }  // namespace
 
 std::string gf_parameterXPath(std::string_view key)
@@ -216,9 +226,11 @@ void gf_saveParameterValue(std::string_view key, std::string_view value)
         }
     }
     gf_logString(fmt::format("{}={}", key, text));
-    if (!writable || !doc.save_file(g_parametersXmlPath().c_str())) {
+    if (!writable) {
         gf_logLine("saving xml did not work?");
+        return;
     }
+    lf_writeBack(doc);
 }
 
 bool gf_removeParameterEntry(std::string_view key)
@@ -237,9 +249,7 @@ bool gf_removeParameterEntry(std::string_view key)
         }
     }
     if (removed) {
-        if (!doc.save_file(g_parametersXmlPath().c_str())) {
-            gf_logLine("saving xml did not work?");
-        }
+        lf_writeBack(doc);
     }
     return removed;
 }

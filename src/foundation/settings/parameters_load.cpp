@@ -179,7 +179,7 @@ ParameterReadLists gf_startupReadLists()
 
 void gf_readParameters(const ParameterReadLists& lists)
 {
-    gf_logLine(gf_banner(70, 0, true, false, "parameters"));
+    gf_logBanner(70, 0, true, false, "parameters");
     const std::string path = g_parametersXmlPath();
     PendingTexts pending;
     ParametersLoad load = ParametersLoad::missing;
@@ -204,7 +204,7 @@ void gf_readParameters(const ParameterReadLists& lists)
     }
     // The window is set only now: no window call is made under the file lock.
     lf_showValues(lists);
-    gf_logLine(gf_banner(70, 10, false, true, ""));
+    gf_logBanner(70, 10, false, true, "");
 }
 
 void gf_loadParameters()

@@ -143,3 +143,14 @@ bool gf_containsIcase(std::string_view text, std::string_view pattern)
     const auto matcher = RegexMatcher::compile(expression, true);
     return matcher && matcher->matchesWhole(text);
 }
+
+std::string gf_asciiUpper(std::string_view text)
+{
+    std::string upper(text);
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return upper;
+}

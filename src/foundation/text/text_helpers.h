@@ -27,6 +27,8 @@ std::string gf_splitColon(std::string_view text, std::string& out);
 // with only one, "".
 std::string gf_unquote(std::string_view text);
 
+// A copy with the letters a to z in upper case; every other byte as it is.
+std::string gf_asciiUpper(std::string_view text);
 // a equals b with b's ASCII letters in upper case (callers pass a in upper case).
 bool gf_equalsUpper(std::string_view a, std::string_view b);
 // t equals s followed by "*" (a static aircraft's callsign).

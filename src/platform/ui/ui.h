@@ -93,6 +93,12 @@ Rect windowRect();
 void moveWindow(int x, int y);
 void setTopmost(bool topmost);
 
+// Close requests from outside the window (the stop requests of
+// platform/os/stop_signals.h): whenever fd becomes readable the GUI thread
+// calls take, and when it took any request the window procedure gets `close`,
+// exactly as from the close box. GUI thread; a negative fd stops the watch.
+void watchCloseRequests(int fd, std::function<int()> take);
+
 // --- Child controls ---------------------------------------------------------
 
 using ControlId = int;

@@ -17,8 +17,15 @@
 #include "shell/window/status_line.h"
 #include "traffic/realtraffic/rt_client.h"
 #include "traffic/realtraffic/rt_session.h"
+#include "traffic/lists/ghosts.h"
+#include "traffic/lists/group_removals.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -66,11 +73,30 @@ void lf_settleSettings(ExitReason reason)
     // Hook (liveries): gf_logLiveryMatchingSummary, then gf_logNoMatch.
 }
 
-void lf_waitForOtherThreads()
+// Step 17: waits for the other program threads, joins those that ended and
+// returns the names of those that did not.
+std::vector<std::string> lf_waitForOtherThreads()
 {
     for (int i = 0; i < g_exitThreadPolls && g_threadCount.load() > 1; ++i) {
         gf_sleepFor(g_exitThreadPollInterval);
     }
+    std::vector<std::string> running = gf_joinEndedProgramThreads();
+    if (std::find(running.begin(), running.end(), g_simConnectThreadName) == running.end()) {
+        gf_stopAndJoinSimConnectThread();  // it has ended: the join is at once
+    }
+    return running;
+}
+
+// A restart resets what the threads of the run share: none of them may still
+// run then, or it would go on beside the next start-up with its state cleared.
+void lf_refuseRestartBeside(const std::vector<std::string>& running)
+{
+    if (!g_restarting || running.empty()) {
+        return;
+    }
+    gf_logWarning(fmt::format("No restart while {} {} not ended: the program ends instead",
+                              fmt::join(running, ", "), running.size() == 1 ? "has" : "have"));
+    g_restarting = false;
 }
 
 // "Restarting after {} seconds" and the countdown of statuses, one a second,
@@ -104,11 +130,7 @@ ExitEnd lf_exitSequence(ExitReason reason, int delaySeconds)
     // The lists are the main-loop thread's until it has ended: never walked beside it.
     const bool mainLoopEnded = gf_waitForMainLoopEnd(g_mainLoopEndWaitLimit);
     if (mainLoopEnded) {
-        // Hook (live traffic): remove every live AI aircraft once each: status 2
-        // through gf_removeAiAircraft; status 1 through gf_dropPendingCreations,
-        // or its remove-when-created flag when no pending creation was found.
-        // Hook (live traffic): gf_removeAllStatics.
-        // Hook (live traffic): hand g_removalQueue, oldest first, to gf_queueAiRemove.
+        gf_removeEveryAiAircraft();
     } else {
         gf_logWarning("The main loop did not end: the AI aircraft are left as they are");
     }
@@ -127,7 +149,7 @@ ExitEnd lf_exitSequence(ExitReason reason, int delaySeconds)
     if (mainLoopEnded) {
         // Hook (airports and parking): when a park airport is set, gf_clearParkedAircraft.
     }
-    lf_waitForOtherThreads();
+    lf_refuseRestartBeside(lf_waitForOtherThreads());
 
     if (g_restarting && !mainLoopEnded) {
         // A new start-up beside a main loop that still runs would share its lists.
@@ -142,7 +164,7 @@ ExitEnd lf_exitSequence(ExitReason reason, int delaySeconds)
         g_exiting = false;
         return ExitEnd::restart;
     }
-    // Hook (live traffic): empty g_removedGhosts.
+    g_removedGhosts.clear();
     g_exiting = false;
     return ExitEnd::final;
 }

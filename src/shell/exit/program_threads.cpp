@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -39,6 +40,15 @@ struct KeptThread {
 std::mutex g_keptMutex;
 std::list<KeptThread> g_kept;
 
+struct CountedThread {
+    std::string name;
+    std::thread::id id;  // empty until bound
+};
+// A leaf lock: the counted threads by the serial of their guard (their start order).
+std::mutex g_countedMutex;
+std::map<std::uint64_t, CountedThread> g_counted;
+std::uint64_t g_nextCountedSerial = 0;  // under g_countedMutex
+
 // Takes the kept threads that have ended out of the list, to be joined outside the lock.
 std::list<KeptThread> lf_takeEnded()
 {
@@ -68,14 +78,31 @@ void lf_join(std::list<KeptThread>& threads)
 
 }  // namespace
 
-ThreadCountGuard::ThreadCountGuard()
+ThreadCountGuard::ThreadCountGuard(std::string name)
 {
+    {
+        const std::lock_guard lock(g_countedMutex);
+        entry_ = g_nextCountedSerial++;
+        g_counted.emplace(entry_, CountedThread{std::move(name), std::this_thread::get_id()});
+    }
     g_threadCount.fetch_add(1);
 }
 
 ThreadCountGuard::~ThreadCountGuard()
 {
+    {
+        const std::lock_guard lock(g_countedMutex);
+        g_counted.erase(entry_);
+    }
     g_threadCount.fetch_sub(1);
+}
+
+void ThreadCountGuard::bindToThisThread()
+{
+    const std::lock_guard lock(g_countedMutex);
+    if (const auto it = g_counted.find(entry_); it != g_counted.end()) {
+        it->second.id = std::this_thread::get_id();
+    }
 }
 
 void gf_startProgramThread(std::string name, std::function<void()> body)
@@ -85,11 +112,12 @@ void gf_startProgramThread(std::string name, std::function<void()> body)
 
     auto endedFlag = std::make_shared<std::atomic<bool>>(false);
     // Counted before it runs, so a wait for the others never misses a thread just started.
-    auto guard = std::make_shared<ThreadCountGuard>();
+    auto guard = std::make_shared<ThreadCountGuard>(name);
     const std::lock_guard lock(g_keptMutex);
     std::thread thread([body = std::move(body), endedFlag, guard]() mutable {
         {
             const std::shared_ptr<ThreadCountGuard> counted = std::move(guard);
+            counted->bindToThisThread();
             body();
             body = nullptr;
         }
@@ -101,10 +129,22 @@ void gf_startProgramThread(std::string name, std::function<void()> body)
 std::vector<std::string> gf_runningProgramThreads()
 {
     std::vector<std::string> names;
-    const std::lock_guard lock(g_keptMutex);
-    for (const KeptThread& t : g_kept) {
-        if (!t.ended->load()) {
-            names.push_back(t.name);
+    const std::lock_guard lock(g_countedMutex);
+    for (const auto& [serial, counted] : g_counted) {
+        names.push_back(counted.name);
+    }
+    return names;
+}
+
+std::vector<std::string> gf_joinEndedProgramThreads()
+{
+    std::list<KeptThread> ended = lf_takeEnded();
+    lf_join(ended);
+    std::vector<std::string> names;
+    const std::lock_guard lock(g_countedMutex);
+    for (const auto& [serial, counted] : g_counted) {
+        if (counted.id != std::this_thread::get_id()) {
+            names.push_back(counted.name);
         }
     }
     return names;

@@ -26,9 +26,10 @@ void gf_startSimConnectThread()
         previous.join();
     }
     // Counted before it runs, so the exit thread's wait for the others never misses it.
-    auto counted = std::make_shared<ThreadCountGuard>();
+    auto counted = std::make_shared<ThreadCountGuard>(g_simConnectThreadName);
     std::jthread next([counted = std::move(counted)](std::stop_token stop) mutable {
         const std::shared_ptr<ThreadCountGuard> guard = std::move(counted);
+        guard->bindToThisThread();
         gf_simConnectThread(stop);
     });
     const std::lock_guard lock(g_threadObjectMutex);

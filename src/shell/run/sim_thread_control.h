@@ -4,6 +4,9 @@
 // end joins it: the three run on different threads, so the thread object is
 // only touched under one lock here.
 
+// Its name among the counted program threads.
+inline constexpr const char* g_simConnectThreadName = "SimConnect";
+
 // Run phase: a thread still held from the previous run is asked to stop and
 // joined first; then a new SimConnect thread is started, counted in
 // g_threadCount while it runs.

@@ -7,6 +7,8 @@
 #include "foundation/files/text_files.h"
 #include "foundation/files/zip_archive.h"
 
+#include <fmt/format.h>
+
 #include <string>
 
 namespace fs = std::filesystem;
@@ -20,15 +22,19 @@ struct DataArchive {
     const char* unzipFailedText;
 };
 
-// Writes the text of every file entry to target, so the last one stays. False
-// when the archive cannot be opened, has no file entry or an entry cannot be
-// read or written: a target that is not the archive's content must not be
-// taken for it.
-bool lf_unpackLastEntry(const fs::path& archivePath, const fs::path& target)
+enum class Unpacked {
+    done,
+    archiveFailed,  // the archive cannot be opened or read, or holds no file
+    writeFailed,    // the target could not be written whole: the old one stays
+};
+
+// Writes the text of every file entry to target, so the last one stays. A
+// target that is not the archive's content must not be taken for it.
+Unpacked lf_unpackLastEntry(const fs::path& archivePath, const fs::path& target)
 {
     ZipArchive archive(archivePath);
     if (!archive.open()) {
-        return false;
+        return Unpacked::archiveFailed;
     }
     bool written = false;
     for (const ZipEntry& entry : archive.entries()) {
@@ -36,13 +42,18 @@ bool lf_unpackLastEntry(const fs::path& archivePath, const fs::path& target)
             continue;
         }
         const auto text = archive.readAsText(entry);
-        if (!text || !gf_writeTextFile(*text, target, false)) {
-            return false;
+        if (!text) {
+            return Unpacked::archiveFailed;
+        }
+        std::string error;
+        if (!gf_writeTextFile(*text, target, false, &error)) {
+            gf_logWarning(fmt::format("could not write {}: {}", target.string(), error));
+            return Unpacked::writeFailed;
         }
         written = true;
     }
     archive.close();
-    return written;
+    return written ? Unpacked::done : Unpacked::archiveFailed;
 }
 
 bool lf_updateDataArchive(const DataArchive& data, const fs::path& target)
@@ -55,9 +66,11 @@ bool lf_updateDataArchive(const DataArchive& data, const fs::path& target)
             return false;
         }
     }
-    const bool unpacked = lf_unpackLastEntry(data.localArchive, target);
-    if (!unpacked) {
-        if (fs::exists(target)) {
+    const Unpacked unpacked = lf_unpackLastEntry(data.localArchive, target);
+    if (unpacked != Unpacked::done) {
+        // A damaged archive takes the old target with it; a failed write keeps
+        // it whole, as the data last unpacked are still good.
+        if (unpacked == Unpacked::archiveFailed && fs::exists(target)) {
             fs::remove(target);
         }
         gf_logWarning(data.unzipFailedText);
@@ -65,7 +78,7 @@ bool lf_updateDataArchive(const DataArchive& data, const fs::path& target)
     if (fs::exists(data.localArchive)) {
         fs::remove(data.localArchive);
     }
-    return unpacked;
+    return unpacked == Unpacked::done;
 }
 
 }  // namespace

@@ -64,8 +64,40 @@ std::optional<std::vector<Link>> lf_readLinks(const fs::path& archivePath)
     return links;
 }
 
-// An empty airports/my_simaddon2024: emptied when it is there, else made.
-void lf_prepareFolder()
+// The new set is written beside the folder first, so a write that fails half
+// way (a full disk) leaves the installed links as they are.
+fs::path lf_stagingFolder()
+{
+    fs::path staging = g_mySimaddon2024Dir();
+    staging += ".part";
+    return staging;
+}
+
+void lf_removeStaging()
+{
+    std::error_code ec;
+    fs::remove_all(lf_stagingFolder(), ec);
+}
+
+// Every link written whole into the staging folder; false (logged) when one is not.
+bool lf_stageLinks(const std::vector<Link>& links)
+{
+    lf_removeStaging();  // what an earlier failure left
+    fs::create_directory(lf_stagingFolder());
+    for (const Link& link : links) {
+        std::string error;
+        if (!gf_writeTextFile(link.text, lf_stagingFolder() / link.file, false, &error)) {
+            gf_logWarning(fmt::format("could not write {}: {}", (g_mySimaddon2024Dir() / link.file).string(), error));
+            lf_removeStaging();
+            return false;
+        }
+    }
+    return true;
+}
+
+// An empty airports/my_simaddon2024 (emptied when it is there, else made),
+// then the staged links moved into it.
+void lf_installStaged()
 {
     const fs::path& folder = g_mySimaddon2024Dir();
     if (fs::exists(folder)) {
@@ -73,6 +105,10 @@ void lf_prepareFolder()
     } else {
         fs::create_directory(folder);
     }
+    for (const auto& entry : fs::directory_iterator(lf_stagingFolder())) {
+        fs::rename(entry.path(), folder / entry.path().filename());
+    }
+    fs::remove(lf_stagingFolder());
 }
 
 }  // namespace
@@ -123,15 +159,11 @@ bool gf_updateMySimAddon()
     if (!links) {
         return false;
     }
-    lf_prepareFolder();
-    for (const Link& link : *links) {
-        const fs::path file = g_mySimaddon2024Dir() / link.file;
-        if (!gf_writeTextFile(link.text, file, false)) {
-            // The version stays, so the next start tries again.
-            gf_logWarning(fmt::format("could not write {}", file.string()));
-            return false;
-        }
+    if (!lf_stageLinks(*links)) {
+        // The installed links and their version stay, so the next start tries again.
+        return false;
     }
+    lf_installStaged();
     gf_showStatus(fmt::format("{} extracted {} files", archivePath.string(), links->size()), true);
     if (fs::exists(archivePath)) {
         fs::remove(archivePath);

@@ -1,6 +1,7 @@
 #include "shell/startup/program_update.h"
 
 #include "foundation/files/download.h"
+#include "foundation/files/file_replace.h"
 #include "foundation/error_codes.h"
 #include "foundation/exceptions.h"
 #include "foundation/log.h"
@@ -13,7 +14,6 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -25,7 +25,6 @@ namespace {
 constexpr const char* lf_releasePath = "release/";
 constexpr const char* lf_versionFileName = "version.json";
 constexpr std::string_view lf_installerSuffix = ".exe";  // lower case
-constexpr const char* lf_partialSuffix = ".part";
 
 bool lf_endsWithIcase(std::string_view text, std::string_view suffix)
 {
@@ -41,12 +40,6 @@ bool lf_endsWithIcase(std::string_view text, std::string_view suffix)
         }
     }
     return true;
-}
-
-void lf_removeQuietly(const fs::path& path)
-{
-    std::error_code ec;
-    fs::remove(path, ec);
 }
 
 // The installer entries of an open archive.
@@ -144,29 +137,23 @@ bool gf_extractInstallerEntry(const ZipArchive& archive, const ZipEntry& entry, 
     if (fs::exists(installer)) {
         fs::remove(installer);
     }
-    fs::path partial = installer;
-    partial += lf_partialSuffix;
-    int result = ZipArchive::streamWriteFailed;
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        if (out) {
+    int result = 0;
+    std::string error;
+    const bool written = gf_replaceFileFrom(
+        installer,
+        [&](std::ostream& out) {
             result = archive.readContent(entry, out, ZipArchive::defaultChunkBytes);
-            out.close();
-            if (result == 0 && !out) {
-                result = ZipArchive::streamWriteFailed;
+            if (result != 0) {
+                out.setstate(std::ios::failbit);
             }
-        }
-    }
+        },
+        &error);
     if (result != 0) {
         gf_logWarning(fmt::format("extracting error code : {}", result));
-        lf_removeQuietly(partial);
         return false;
     }
-    std::error_code ec;
-    fs::rename(partial, installer, ec);
-    if (ec) {
-        gf_logWarning(fmt::format("could not rename {} to {}: {}", partial.string(), installer.string(), ec.message()));
-        lf_removeQuietly(partial);
+    if (!written) {
+        gf_logWarning(fmt::format("could not write {}: {}", installer.string(), error));
         return false;
     }
     gf_logLine(fmt::format("{} extracted to {}", archivePath.string(), installer.string()));

@@ -221,7 +221,7 @@ void gf_setStartUpSleepForTest(StartUpSleep sleep)
 
 void gf_startUpZavik(std::stop_token)
 {
-    ++g_threadCount;
+    const ThreadCountGuard counted(g_startUpThreadName);
     try {
         lf_checkDocsFolder();
         lf_startUpBody();
@@ -244,5 +244,6 @@ void gf_startUpZavik(std::stop_token)
     } catch (...) {
         gf_handleException("lf_startUpZavik");
     }
-    --g_threadCount;
+    // However the start-up ended, its last line is on disk now.
+    gf_flushLog();
 }

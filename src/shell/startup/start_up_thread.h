@@ -18,6 +18,9 @@
 // never reads them again.
 extern std::atomic<bool> g_dbaseLoaded;
 
+// Its name among the counted program threads (it becomes the main-loop thread).
+inline constexpr const char* g_startUpThreadName = "start-up";
+
 // The thread's body. Every failure ends it through the exception reporter: a
 // user error stays on the window's error line, a system error ends the program.
 void gf_startUpZavik(std::stop_token stop);

@@ -32,7 +32,7 @@ void gf_showError(std::string_view text)
     g_window.statusText.clear();
     g_window.statusStamp = 0;
     g_window.errorText = text;
-    gf_logLine(fmt::format("Error {}", text));
+    gf_logLineFlushed(fmt::format("Error {}", text));
     gf_repaintArea(WindowArea::StatusLine);
 }
 

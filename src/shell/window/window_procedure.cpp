@@ -5,6 +5,7 @@
 #include "foundation/program_identity.h"
 #include "foundation/program_paths.h"
 #include "foundation/time/utc_time.h"
+#include "platform/os/stop_signals.h"
 #include "shell/exit/exit_request.h"
 #include "shell/window/main_window.h"
 #include "shell/startup/start_up_thread.h"
@@ -124,6 +125,8 @@ int initInstance()
     if (!gf_openMainWindow()) {
         return 0;
     }
+    // Ctrl-C, SIGTERM and SIGHUP take the close box's path.
+    ui::watchCloseRequests(os::stopSignalFd(), &os::takeStopSignals);
     return ui::runMessageLoop();
 }
 

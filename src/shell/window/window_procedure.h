@@ -8,7 +8,9 @@
 #include <stop_token>
 
 // Creates the window and runs the message loop on the calling thread (the GUI
-// thread); returns the process exit code (0 also when the window could not be created).
+// thread), the stop requests of the process (os::installStopSignals) watched
+// as close-box clicks; returns the process exit code (0 also when the window
+// could not be created).
 int initInstance();
 
 // initInstance's steps before the message loop: the window (with its

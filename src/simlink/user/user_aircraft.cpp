@@ -1,5 +1,7 @@
 #include "simlink/user/user_aircraft.h"
 
+#include "foundation/time/time_shift.h"
+
 UserAircraftData g_userAircraft;
 std::mutex g_userAircraftMutex;
 LatLon g_userPreviousFix;
@@ -11,6 +13,12 @@ std::atomic<bool> g_secondTick{false};
 std::atomic<std::int64_t> g_simTimeUnix{0};
 std::string g_lastUserTitle;
 std::string g_lastUserStand;
+
+namespace {
+// The time shift follows the simulator's clock through this source (SIM_TIME).
+// Installed with the variable it reads, so no binary has one without the other.
+[[maybe_unused]] const bool lf_simTimeSourceInstalled = (gf_setSimTimeSource(+[] { return g_simTimeUnix.load(); }), true);
+}  // namespace
 
 UserAircraftData gf_userAircraftCopy()
 {

@@ -41,7 +41,9 @@ extern std::atomic<bool> g_userOnGround;
 extern std::atomic<bool> g_userGroundKnown;
 // Set by every on-ground reply (once a simulated second); the main loop exchanges it for false.
 extern std::atomic<bool> g_secondTick;
-// The simulator's UTC clock as seconds since 1970.
+// The simulator's UTC clock as seconds since 1970; taken from the user-aircraft
+// reply only while the RealTraffic session is professional (nothing else may
+// shift the traffic in time), and the time shift's simulator-time source.
 extern std::atomic<std::int64_t> g_simTimeUnix;
 
 // The title and stand name last shown; SimConnect thread only.

@@ -13,6 +13,7 @@
 #include "simlink/connection/sim_messages.h"
 #include "simlink/user/user_aircraft.h"
 #include "simlink/user/user_type_lookup.h"
+#include "traffic/realtraffic/rt_client.h"
 
 #include <fmt/format.h>
 
@@ -240,7 +241,10 @@ void lf_onUserAircraft(const sc::ObjectDataInfo& reply)
         gf_logLine("Teleport");
         gf_requestExit(ExitReason::restart, g_newFlightRestartDelaySeconds);
     }
-    g_simTimeUnix.store(gf_simTimeUnixOf(data.zuluYear, data.zuluDayOfYear, data.zuluTime));
+    // Only a professional session may shift the traffic to the simulator's time.
+    if (g_rtProfessional.load()) {
+        g_simTimeUnix.store(gf_simTimeUnixOf(data.zuluYear, data.zuluDayOfYear, data.zuluTime));
+    }
     g_userObjectId.store(reply.objectId);
 }
 

@@ -153,8 +153,10 @@ void gf_writeRtLicenseTemplate()
     j["License"] = g_rtLicensePlaceholder;
     j["Name"] = "not relevant";
     const fs::path& localFile = g_rtLicenceFile();
-    if (TextFileWriter out; out.open(localFile)) {
-        out.write(j.dump());
+    std::string error;
+    if (!gf_writeTextFile(j.dump(), localFile, false, &error)) {
+        gf_logWarning(fmt::format("could not write {}: {}", localFile.string(), error));
+        return;
     }
     gf_logLine(fmt::format("A RealTraffic license file \"{}\" created to fill in your license", localFile.string()));
 }

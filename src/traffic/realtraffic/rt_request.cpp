@@ -1,6 +1,7 @@
 #include "traffic/realtraffic/rt_request.h"
 
 #include "foundation/files/download.h"
+#include "foundation/files/transfer_protocols.h"
 #include "foundation/settings/server_addresses.h"
 
 #include <curl/curl.h>
@@ -14,26 +15,6 @@ namespace {
 
 std::atomic<std::int32_t> g_connectTimeoutMs{g_rtConnectTimeoutMsDefault};
 std::atomic<std::int32_t> g_totalTimeoutMs{g_rtTotalTimeoutMsDefault};
-
-struct CurlUrlCleanup {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
-
-// True when the address names this machine: only there may the scheme be http.
-bool lf_isLoopback(const std::string& url)
-{
-    std::unique_ptr<CURLU, CurlUrlCleanup> u(curl_url());
-    if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
-        return false;
-    }
-    char* host = nullptr;
-    if (curl_url_get(u.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK || host == nullptr) {
-        return false;
-    }
-    const std::string h = host;
-    curl_free(host);
-    return h == "127.0.0.1" || h == "localhost" || h == "[::1]";
-}
 
 // libcurl's progress callback: a non-zero result ends the transfer.
 int lf_stopRequested(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
@@ -99,7 +80,7 @@ RtTransferResult gf_rtPost(std::string_view path, const std::string& body, std::
     curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &reply);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &lf_curlWriteToString);
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, lf_isLoopback(url) ? "http,https" : "https");
+    gf_restrictTransferProtocols(h, url);
     // Readers run on threads of their own: time-outs must not use signals.
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(g_connectTimeoutMs.load()));

@@ -38,8 +38,9 @@ struct RtTransferResult {
 // POSTs body to the RealTraffic base address + path into reply (emptied
 // first). The body is sent as it is: callers encode text values with
 // gf_rtFormValue. stop, when given, ends the transfer early once it is set.
-// A base address that is not https is refused unless it names this machine
-// (the stand-in), so the licence never travels in clear.
+// An address that is not https is refused before any connection unless it
+// names this machine (the stand-in), so the licence never travels in clear
+// (gf_restrictTransferProtocols).
 RtTransferResult gf_rtPost(std::string_view path, const std::string& body, std::string& reply,
                            const std::atomic<bool>* stop = nullptr);
 

@@ -34,7 +34,8 @@ std::optional<std::int64_t> lf_readQnh(const nlohmann::json& reply, const std::s
 {
     const nlohmann::json* data = gf_replyMember(reply, "data");
     const nlohmann::json* q = data != nullptr && !data->empty() ? gf_replyMember(*data, "QNH") : nullptr;
-    if (q == nullptr || q->empty()) {
+    // An empty text is no QNH, like a missing or null one: nothing changes.
+    if (q == nullptr || q->empty() || (q->is_string() && q->get_ref<const std::string&>().empty())) {
         gf_logWarning(fmt::format("No QNH found in {}", replyText));
         return std::nullopt;
     }

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -53,6 +54,9 @@ struct State {
     MainWindowWidget* window = nullptr;
     WindowProcedure procedure;
     std::map<ControlId, Fl_Widget*> widgets;
+    // The watched close requests (watchCloseRequests).
+    int closeRequestFd = -1;
+    std::function<int()> takeCloseRequests;
 };
 
 State& state();

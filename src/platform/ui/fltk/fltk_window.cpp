@@ -76,6 +76,15 @@ void lf_onAwake(void*)
     }
 }
 
+// The GUI thread's side of a close request from outside: the close box's path.
+void lf_onCloseRequest(FL_SOCKET, void*)
+{
+    const std::function<int()> take = state().takeCloseRequests;
+    if (take && take() > 0 && state().window != nullptr) {
+        fltk::callProcedure(Message{MessageId::close, 0, 0, nullptr});
+    }
+}
+
 bool lf_openDisplay()
 {
     if (fl_display != nullptr) {
@@ -347,6 +356,24 @@ void setTopmost(bool topmost)
         return;
     }
     fltk::wakeGuiThread();
+}
+
+}  // namespace ui
+
+namespace ui {
+
+void watchCloseRequests(int fd, std::function<int()> take)
+{
+    auto& s = state();
+    if (s.closeRequestFd >= 0) {
+        Fl::remove_fd(s.closeRequestFd, FL_READ);
+    }
+    s.closeRequestFd = fd;
+    s.takeCloseRequests = std::move(take);
+    if (fd >= 0) {
+        // A request made before the watch began is still in the pipe and wakes it at once.
+        Fl::add_fd(fd, FL_READ, lf_onCloseRequest, nullptr);
+    }
 }
 
 }  // namespace ui

@@ -49,9 +49,12 @@ void reset()
     // Procedures and actions may own captures: destroy them outside the lock.
     WindowProcedure oldProcedure;
     std::deque<detail::QueueEntry> oldQueue;
+    std::function<int()> oldTake;
     {
         const std::lock_guard lock(s.mutex);
         oldProcedure.swap(s.procedure);
+        oldTake.swap(s.takeCloseRequests);
+        s.closeRequestFd = -1;
         oldQueue.swap(s.queue);
         s.window = WindowRecord{};
         s.quitPending = false;

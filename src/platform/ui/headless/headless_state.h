@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <variant>
@@ -34,6 +35,9 @@ struct State {
     int paintCount = 0;
     bool failNextWindow = false;
     std::set<ControlId> failingControls;
+    // The watched close requests (watchCloseRequests), polled by the pump and the loop.
+    int closeRequestFd = -1;
+    std::function<int()> takeCloseRequests;
 
     // Has a lock of its own, also a leaf.
     ControlRecords controls;

@@ -65,9 +65,11 @@ void failControlCreation(ControlId id);
 
 // --- Messages ----------------------------------------------------------------
 
-// Delivers the queued messages and actions in order (also those queued while
-// delivering), then a pending paint when the window is shown and no quit is
-// pending. Returns the number of messages and actions delivered.
+// Takes a watched close request first (watchCloseRequests: `close` to the
+// procedure), then delivers the queued messages and actions in order (also
+// those queued while delivering), then a pending paint when the window is
+// shown and no quit is pending. Returns the number of messages and actions
+// delivered.
 std::size_t pumpMessages();
 std::size_t queuedMessages();
 // Queues a function that the pump (or runMessageLoop) runs in order with the messages.

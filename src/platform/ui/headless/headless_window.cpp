@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <utility>
 
 namespace ui {
@@ -41,6 +42,25 @@ bool lf_takeNext(headless::detail::QueueEntry& entry)
     entry = std::move(s.queue.front());
     s.queue.pop_front();
     return true;
+}
+
+// Close requests are polled at this interval while the loop waits.
+constexpr auto closeRequestPoll = std::chrono::milliseconds(10);
+
+// A watched close request reaches the procedure as the close box's `close`.
+void lf_pollCloseRequests()
+{
+    std::function<int()> take;
+    {
+        auto& s = state();
+        const std::lock_guard lock(s.mutex);
+        take = s.takeCloseRequests;
+    }
+    if (take && take() > 0) {
+        if (const WindowProcedure procedure = headless::detail::procedure()) {
+            procedure(Message{MessageId::close, 0, 0, nullptr});
+        }
+    }
 }
 
 }  // namespace
@@ -114,13 +134,19 @@ int runMessageLoop()
 {
     auto& s = state();
     for (;;) {
+        lf_pollCloseRequests();
         headless::detail::QueueEntry entry;
         bool havePaint = false;
         {
             std::unique_lock lock(s.mutex);
-            s.queueChanged.wait(lock, [&] {
+            const auto ready = [&] {
                 return !s.queue.empty() || s.quitPending || (s.window.shown && !s.invalidated.empty());
-            });
+            };
+            if (s.closeRequestFd < 0) {
+                s.queueChanged.wait(lock, ready);
+            } else if (!s.queueChanged.wait_for(lock, closeRequestPoll, ready)) {
+                continue;
+            }
             if (!s.queue.empty()) {
                 entry = std::move(s.queue.front());
                 s.queue.pop_front();
@@ -192,6 +218,22 @@ void moveWindow(int x, int y)
     }
 }
 
+void watchCloseRequests(int fd, std::function<int()> take)
+{
+    record("watchCloseRequests", 0, fmt::format("{}", fd));
+    auto& s = state();
+    std::function<int()> old;
+    {
+        const std::lock_guard lock(s.mutex);
+        s.closeRequestFd = fd;
+        old.swap(s.takeCloseRequests);
+        if (fd >= 0) {
+            s.takeCloseRequests = std::move(take);
+        }
+        s.queueChanged.notify_all();
+    }
+}
+
 void setTopmost(bool topmost)
 {
     record("setTopmost", 0, lf_boolText(topmost));
@@ -213,6 +255,7 @@ WindowRecord window()
 
 std::size_t pumpMessages()
 {
+    lf_pollCloseRequests();
     std::size_t delivered = 0;
     detail::QueueEntry entry;
     while (lf_takeNext(entry)) {
