@@ -84,7 +84,7 @@ TEST_F(AddonLinksTest, ALinkThatCannotBeWrittenOrAPublisherNameThatIsNoFolderGiv
                                                   " did not succeed: "))
         << g_scanLogLines.back();
 
-    for (const char* name : {"Up/../../x", "Back\\slash", "..", "Query?x", "Per%2Fcent"}) {
+    for (const char* name : {"Up/../../x", "Back\\slash", "..", "Query?x", "Colon:name", "Dot."}) {
         SCOPED_TRACE(name);
         g_thirdPartyAirports2020 = {{name, {"EDDF3"}}};
         int count = 0;

@@ -1,5 +1,6 @@
 #include "addon_scan_fixture.h"
 #include "airports/scan/offline_learning_checks.h"
+#include "airports/files/airport_file_names.h"
 #include "airports/scan/tblo_copies.h"
 #include "foundation/program_paths.h"
 

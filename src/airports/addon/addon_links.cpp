@@ -1,9 +1,10 @@
 #include "airports/addon/addon_links.h"
 
+#include "airports/files/airport_file_names.h"
+#include "airports/files/safe_path_names.h"
 #include "airports/scan/scan_log.h"
 #include "foundation/files/file_replace.h"
 #include "foundation/log.h"
-#include "foundation/program_paths.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "liveries/aircraft_dbase.h"
 
@@ -19,21 +20,6 @@ std::atomic<bool> g_addonAirportsFound{false};
 namespace {
 
 constexpr std::size_t lf_icaoLength = 4;
-
-// The publisher's name becomes one folder of a server path and, on the way
-// back, of a local path: it must not climb out of it or end the path early.
-bool lf_usableAsFolder(std::string_view name)
-{
-    if (name.empty() || name == "." || name == "..") {
-        return false;
-    }
-    for (const char c : name) {
-        if (c == '/' || c == '\\' || c == '?' || c == '#' || c == '%' || static_cast<unsigned char>(c) < 0x20) {
-            return false;
-        }
-    }
-    return true;
-}
 
 std::string lf_escapeBlanks(std::string_view name)
 {
@@ -68,7 +54,7 @@ int lf_archivedCount(std::string_view publisher, std::string_view icao, const st
 bool lf_writeLink(const fs::path& folder, std::string_view icao, const std::string& serverPath)
 {
     fs::create_directories(folder);  // the MSFS 2024 simaddon folder exists only after its links download
-    const fs::path file = folder / (std::string(icao) + ".txt");
+    const fs::path file = folder / gf_linkFileName(icao);
     std::string error;
     if (!gf_replaceFile(file, serverPath + "\n", &error)) {
         gf_addScanLogLine(fmt::format("===> Writing link {} did not succeed: {}", file.string(), error));
@@ -99,16 +85,6 @@ bool lf_linkThirdpartyAirport(std::string_view publisher, std::string_view icao,
 
 }  // namespace
 
-const fs::path& gf_simaddonFolder()
-{
-    return g_parMsfs2020.value ? g_mySimaddonDir() : g_mySimaddon2024Dir();
-}
-
-const fs::path& gf_thirdpartyFolder()
-{
-    return g_parMsfs2020.value ? g_myThirdpartyDir() : g_myThirdparty2024Dir();
-}
-
 std::optional<std::string> gf_simaddonServerPath(std::string_view icao)
 {
     if (g_simaddonAirports.find(icao) == g_simaddonAirports.end()) {
@@ -121,7 +97,9 @@ std::optional<std::string> gf_simaddonServerPath(std::string_view icao)
 std::optional<std::string> gf_thirdpartyServerPath(std::string_view publisher, std::string_view icao,
                                                    int& archivedCount)
 {
-    if (!lf_usableAsFolder(publisher)) {
+    // The name becomes a folder of the server path and, for the learned file, a
+    // local one: the readers of link files refuse any other.
+    if (!gf_isSafeNamePart(publisher)) {
         gf_addScanLogLine(fmt::format("===> thirdparty {} {} not linked: the publisher's name cannot be a folder name",
                                       publisher, icao));
         return std::nullopt;

@@ -39,7 +39,3 @@ std::optional<std::string> gf_simaddonServerPath(std::string_view icao);
 // one folder of a server path gets no link (scan-log line).
 std::optional<std::string> gf_thirdpartyServerPath(std::string_view publisher, std::string_view icao,
                                                    int& archivedCount);
-
-// The selected simulator's folders of simaddon and third party airport files.
-const std::filesystem::path& gf_simaddonFolder();
-const std::filesystem::path& gf_thirdpartyFolder();

@@ -1,6 +1,7 @@
 #include "airports/addon/generated_airport_file.h"
 
 #include "airports/addon/addon_links.h"
+#include "airports/files/airport_file_names.h"
 #include "airports/files/parking_file_writer.h"
 #include "airports/scan/scan_log.h"
 #include "foundation/text/text_format.h"
@@ -38,14 +39,14 @@ void gf_generateAirportFile(const ScannedAirport& airport, const PublisherInfo& 
         return;
     }
     const AirportFile file = gf_airportFileOf(airport, publisher, bglPath);
-    const std::string fileName = airport.icao + ".xml";
+    const std::string fileName = gf_apfFileName(airport.icao).string();
     std::string line = fmt::format("Generated {}: {} position{}", fileName, count, count >= 2 ? "s" : "");
     if (airport.helipadCount >= 1) {
         line += fmt::format(", of which {} helipad{}", airport.helipadCount, gf_plural(airport.helipadCount));
     }
     const std::lock_guard lock(g_publisherMutex);
     gf_addScanLogLine(std::move(line));
-    const fs::path& folder = publisher.publisher == g_simaddonPublisher ? gf_simaddonFolder() : gf_thirdpartyFolder();
+    const fs::path folder = publisher.publisher == g_simaddonPublisher ? gf_simaddonFolder() : gf_thirdpartyFolder();
     fs::create_directory(folder);
     const fs::path target = folder / fileName;
     if (gf_writeAirportFile(file, target, false)) {

@@ -1,6 +1,7 @@
 #include "airports/scan/addon_airport_scan.h"
 
 #include "airports/addon/addon_links.h"
+#include "airports/files/airport_file_names.h"
 #include "airports/scan/bgl_file_checks.h"
 #include "airports/scan/bgl_scan_task.h"
 #include "airports/scan/scan_log.h"

@@ -1,6 +1,6 @@
 #include "airports/scan/tblo_copies.h"
 
-#include "airports/addon/addon_links.h"
+#include "airports/files/airport_file_names.h"
 #include "airports/scan/offline_learning_checks.h"
 #include "foundation/files/folder_helpers.h"
 #include "foundation/log.h"
@@ -16,16 +16,11 @@ namespace fs = std::filesystem;
 
 std::atomic<std::int32_t> g_tbloCopyCount{0};
 
-const fs::path& gf_tbloFolder()
-{
-    return g_parMsfs2020.value ? g_tbloDirName() : g_tblo2024DirName();
-}
-
 void gf_copyForOfflineLearning()
 {
-    const fs::path& thirdparty = gf_thirdpartyFolder();
+    const fs::path thirdparty = gf_thirdpartyFolder();
     const std::vector<std::string> icaos = gf_listIcaoXmlFiles(thirdparty);
-    const fs::path& tblo = gf_tbloFolder();
+    const fs::path tblo = gf_tbloFolder();
     fs::remove_all(tblo);
     if (icaos.empty()) {
         return;
@@ -33,7 +28,7 @@ void gf_copyForOfflineLearning()
     fs::create_directory(tblo);
     std::int32_t copied = 0;
     for (const std::string& icao : icaos) {
-        const fs::path source = thirdparty / (icao + ".xml");
+        const fs::path source = thirdparty / gf_apfFileName(icao);
         // This publisher's KMCI is known not to be learnable.
         if (icao == "KMCI" && gf_readApfPublisher(source) == "TropicalSim") {
             gf_removeIfExists(source);
@@ -42,14 +37,14 @@ void gf_copyForOfflineLearning()
         if (!gf_offlineLearningCandidate(icao) || !gf_checkApfMakerInfo(source).empty()) {
             continue;
         }
-        const fs::path target = tblo / (icao + ".xml");
+        const fs::path target = tblo / gf_apfFileName(icao);
         if (!fs::copy_file(source, target, fs::copy_options::overwrite_existing)) {
             gf_logWarning(fmt::format("\"{}\" failed to copy \"{}\"", source.string(), target.string()));
             continue;
         }
         gf_logLine(fmt::format("{} copied to {}", icao, target.string()));
         ++copied;
-        if (fs::exists(thirdparty / (icao + ".txt"))) {
+        if (fs::exists(thirdparty / gf_linkFileName(icao))) {
             fs::remove(source);  // the link serves the airport; the copy waits in the folder
         }
     }

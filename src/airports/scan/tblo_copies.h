@@ -11,9 +11,6 @@
 // Files copied by the last scan; the window shows them with the folder's name.
 extern std::atomic<std::int32_t> g_tbloCopyCount;
 
-// The selected simulator's off-line learning folder.
-const std::filesystem::path& gf_tbloFolder();
-
 // Empties the selected simulator's folder (the other simulator's is left as it
 // is) and copies into it each generated third party file that the server's
 // stock file and the file's maker information allow; a copied file whose
