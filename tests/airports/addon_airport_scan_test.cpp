@@ -10,7 +10,6 @@
 
 #include <condition_variable>
 #include <mutex>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,16 +40,6 @@ protected:
     fs::path packages() const { return root() / "msfs" / "Packages"; }
     fs::path packages2024() const { return root() / "msfs2024" / "Packages"; }
     fs::path community() const { return packages() / "Community"; }
-
-    // The airports that got a generated file in the third party folder.
-    static std::set<std::string> generated(const fs::path& folder = g_myThirdpartyDir())
-    {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            names.insert(entry.path().filename().string());
-        }
-        return names;
-    }
 
     static bool scan()
     {
@@ -88,7 +77,7 @@ TEST_F(AddonAirportScanTest, TheWalkReadsTheSceneryFilesOfAirportPackagesOnly)
     ztest::writeFile(community() / "pkg-lower" / "scenery" / "notes.txt", "not scenery");
 
     EXPECT_TRUE(scan());
-    EXPECT_EQ(generated(), (std::set<std::string>{"KAAA.xml", "KAAB.xml", "KAAH.xml", "KAAJ.xml", "KAAL.xml"}));
+    EXPECT_EQ(filesIn(g_myThirdpartyDir()), (std::vector<std::string>{"KAAA.xml", "KAAB.xml", "KAAH.xml", "KAAJ.xml", "KAAL.xml"}));
     EXPECT_EQ(g_activeWorkers.load(), 0);
 
     const auto report = ztest::readLines(g_airportsScanLogFile());
@@ -106,7 +95,7 @@ TEST_F(AddonAirportScanTest, TheWalkReadsTheSceneryFilesOfAirportPackagesOnly)
     bgl(packages2024() / "Official" / "OneStore" / "pkg-official" / "scenery" / "airport.bgl", "KBBA");
     bgl(packages2024() / "Community" / "pkg" / "scenery" / "airport.bgl", "KBBB");
     EXPECT_TRUE(scan());
-    EXPECT_EQ(generated(g_myThirdparty2024Dir()), (std::set<std::string>{"KBBB.xml"}));
+    EXPECT_EQ(filesIn(g_myThirdparty2024Dir()), (std::vector<std::string>{"KBBB.xml"}));
 }
 
 TEST_F(AddonAirportScanTest, MissingRootsAreReportedAndTheScanGoesOn)
@@ -119,7 +108,7 @@ TEST_F(AddonAirportScanTest, MissingRootsAreReportedAndTheScanGoesOn)
     EXPECT_TRUE(logHas((root() / "missing").string() + " does not exist, skipped!"));
     EXPECT_TRUE(logHas((root() / "a-file").string() + " is not a folder name, skipped!"));
     EXPECT_TRUE(logHas((packages() / "Official").string() + " does not exist, skipped!"));
-    EXPECT_EQ(generated(), (std::set<std::string>{"KAAA.xml"}));
+    EXPECT_EQ(filesIn(g_myThirdpartyDir()), (std::vector<std::string>{"KAAA.xml"}));
     EXPECT_TRUE(g_window.text(&MainWindow::statusText).empty());  // cleared after the walk
 }
 
@@ -134,7 +123,7 @@ TEST_F(AddonAirportScanTest, ASceneryFileThatCannotBeReadToItsEndIsReportedAndTh
 
     EXPECT_TRUE(scan());
     // The airport before the cut keeps its file; the one the cut runs through gets none.
-    EXPECT_EQ(generated(), (std::set<std::string>{"KAAA.xml", "KAAC.xml"}));
+    EXPECT_EQ(filesIn(g_myThirdpartyDir()), (std::vector<std::string>{"KAAA.xml", "KAAC.xml"}));
     EXPECT_EQ(g_activeWorkers.load(), 0);
     EXPECT_TRUE(logHas("===> Exception in lf_toParkingPositions: " + cut.string()));
     const auto report = ztest::readFile(g_airportsScanLogFile());

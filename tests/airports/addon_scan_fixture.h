@@ -44,6 +44,19 @@ protected:
         DownloadServerTest::TearDown();
     }
 
+    // The names of the entries directly in the folder, sorted; none when it is missing.
+    static std::vector<std::string> filesIn(const std::filesystem::path& folder)
+    {
+        std::vector<std::string> names;
+        if (std::filesystem::exists(folder)) {
+            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                names.push_back(entry.path().filename().string());
+            }
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     static bool scanLogHas(const std::string& line)
     {
         return std::find(g_scanLogLines.begin(), g_scanLogLines.end(), line) != g_scanLogLines.end();

@@ -28,18 +28,6 @@ protected:
         gf_toParkingPositions(path, WorkerSlot());
         EXPECT_EQ(g_activeWorkers.load(), 0);
     }
-
-    static std::vector<std::string> folderFiles(const fs::path& folder)
-    {
-        std::vector<std::string> names;
-        if (fs::exists(folder)) {
-            for (const auto& entry : fs::directory_iterator(folder)) {
-                names.push_back(entry.path().filename().string());
-            }
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
 };
 
 TEST_F(GeneratedAirportFileTest, AnAirportIsLinkedGeneratedOrBoth)
@@ -72,8 +60,8 @@ TEST_F(GeneratedAirportFileTest, AnAirportIsLinkedGeneratedOrBoth)
         fs::create_directories(g_airportsDir());
         g_scanLogLines.clear();
         runTask(c.package, {airportWithStands(c.icao, c.stands, c.helipads)});
-        EXPECT_EQ(folderFiles(g_mySimaddonDir()), c.simaddon);
-        EXPECT_EQ(folderFiles(g_myThirdpartyDir()), c.thirdparty);
+        EXPECT_EQ(filesIn(g_mySimaddonDir()), c.simaddon);
+        EXPECT_EQ(filesIn(g_myThirdpartyDir()), c.thirdparty);
         const bool generatedLineSeen =
             std::any_of(g_scanLogLines.begin(), g_scanLogLines.end(),
                         [](const std::string& line) { return line.starts_with("Generated "); });

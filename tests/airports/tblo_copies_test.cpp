@@ -58,18 +58,6 @@ protected:
         }
         ztest::writeFile(folder / (icao + ".xml"), lf_airportFile(parameters));
     }
-
-    static std::vector<std::string> files(const fs::path& folder)
-    {
-        std::vector<std::string> names;
-        if (fs::exists(folder)) {
-            for (const auto& entry : fs::directory_iterator(folder)) {
-                names.push_back(entry.path().filename().string());
-            }
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
 };
 
 TEST_F(TbloCopiesTest, TheScansChecksOfAirportFiles)
@@ -140,10 +128,10 @@ TEST_F(TbloCopiesTest, FilesFitForOfflineLearningAreCopiedAndTheLinkedOnesMoved)
     ztest::writeFile(g_tblo2024DirName() / "EDDK.xml", "waiting for MSFS 2024");
 
     gf_copyForOfflineLearning();
-    EXPECT_EQ(files(g_tbloDirName()), (std::vector<std::string>{"EDDF.xml", "EGLL.xml"}));
-    EXPECT_EQ(files(g_myThirdpartyDir()),
+    EXPECT_EQ(filesIn(g_tbloDirName()), (std::vector<std::string>{"EDDF.xml", "EGLL.xml"}));
+    EXPECT_EQ(filesIn(g_myThirdpartyDir()),
               (std::vector<std::string>{"EDDF.xml", "EDDM.xml", "EGLL.txt", "EHAM.txt", "LFPO.xml"}));
-    EXPECT_EQ(files(g_tblo2024DirName()), (std::vector<std::string>{"EDDK.xml"}));  // the other simulator's
+    EXPECT_EQ(filesIn(g_tblo2024DirName()), (std::vector<std::string>{"EDDK.xml"}));  // the other simulator's
     EXPECT_EQ(g_tbloCopyCount.load(), 2);
     EXPECT_TRUE(logHas("EGLL copied to " + (g_tbloDirName() / "EGLL.xml").string()));
     EXPECT_TRUE(logHas("===> zip folder \"" + fs::absolute(g_tbloDirName()).string() +
