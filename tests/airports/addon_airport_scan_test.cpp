@@ -65,6 +65,9 @@ TEST_F(AddonAirportScanTest, TheWalkReadsTheSceneryFilesOfAirportPackagesOnly)
     // A package linked in from elsewhere, as the simulator's junctions are.
     bgl(root() / "elsewhere" / "pkg-linked" / "scenery" / "airport.bgl", "KAAJ");
     fs::create_directory_symlink(root() / "elsewhere" / "pkg-linked", community() / "pkg-linked");
+    // A link back to its own folder: the walk ends where the path reaches 250 characters.
+    bgl(community() / "pkg-loop" / "airport.bgl", "KAAN");
+    fs::create_directory_symlink(community() / "pkg-loop", community() / "pkg-loop" / "again");
     // A path of 250 characters, and one just below.
     const std::string base = (community() / "pkg-long" / "").string();
     const std::string longName = "/airport.bgl";
@@ -77,7 +80,7 @@ TEST_F(AddonAirportScanTest, TheWalkReadsTheSceneryFilesOfAirportPackagesOnly)
     ztest::writeFile(community() / "pkg-lower" / "scenery" / "notes.txt", "not scenery");
 
     EXPECT_TRUE(scan());
-    EXPECT_EQ(filesIn(g_myThirdpartyDir()), (std::vector<std::string>{"KAAA.xml", "KAAB.xml", "KAAH.xml", "KAAJ.xml", "KAAL.xml"}));
+    EXPECT_EQ(filesIn(g_myThirdpartyDir()), (std::vector<std::string>{"KAAA.xml", "KAAB.xml", "KAAH.xml", "KAAJ.xml", "KAAL.xml", "KAAN.xml"}));
     EXPECT_EQ(g_activeWorkers.load(), 0);
 
     const auto report = ztest::readLines(g_airportsScanLogFile());

@@ -40,7 +40,7 @@ std::vector<std::string> lf_ids(const ScannedAirport& airport)
 {
     std::vector<std::string> ids;
     for (const auto& stand : airport.stands) {
-        ids.push_back(stand.id.str());
+        ids.push_back(stand.name.text());
     }
     return ids;
 }
@@ -86,7 +86,7 @@ TEST(BglAirportReader, AnAirportGivesItsHelipadsAndSpotsAsStands)
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(expected[i].id);
         const ScannedStand& stand = airport.stands[i];
-        EXPECT_EQ(stand.id.view(), expected[i].id);
+        EXPECT_EQ(stand.name.text(), expected[i].id);
         EXPECT_NEAR(stand.lat, expected[i].lat, lf_coordinateTolerance);
         EXPECT_NEAR(stand.lon, expected[i].lon, lf_coordinateTolerance);
         EXPECT_NEAR(stand.heading, expected[i].heading, 1e-6);
@@ -299,7 +299,7 @@ TEST(BglAirportReader, SpotsOfOneNameAreLetteredByDecreasingRadius)
         ASSERT_EQ(sink.airports.size(), 1u);
         std::vector<std::pair<std::string, double>> stands;
         for (const auto& stand : sink.airports[0].stands) {
-            stands.emplace_back(stand.id.str(), stand.radiusM);
+            stands.emplace_back(stand.name.text(), stand.radiusM);
             EXPECT_FALSE(stand.duplicateId);
         }
         EXPECT_EQ(stands, c.stands);

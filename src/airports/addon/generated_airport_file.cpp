@@ -25,7 +25,7 @@ AirportFile gf_airportFileOf(const ScannedAirport& airport, const PublisherInfo&
     file.altitude = airport.altitudeFt;
     file.stands.reserve(airport.stands.size());
     for (const ScannedStand& s : airport.stands) {
-        file.stands.emplace_back(s.id.str(), std::vector<StandOption>{}, s.lat, s.lon, s.heading, s.radiusM, s.cargo, s.ramp,
+        file.stands.emplace_back(s.name.text(), std::vector<StandOption>{}, s.lat, s.lon, s.heading, s.radiusM, s.cargo, s.ramp,
                                  s.heli);
     }
     std::sort(file.stands.begin(), file.stands.end(), [](const Stand& a, const Stand& b) { return a.id < b.id; });

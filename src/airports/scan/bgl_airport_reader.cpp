@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -105,24 +104,6 @@ private:
     unsigned shift_ = 28;
 };
 
-// A parking spot's name: prefix, number without leading zeros and a suffix
-// letter, built in place (at most 3 + 4 + 1 characters).
-class SpotName {
-public:
-    SpotName(std::uint32_t code, std::uint32_t number)
-    {
-        const std::string_view prefix = gf_parkingNamePrefix(static_cast<int>(code));
-        length_ = prefix.copy(text_, sizeof text_);
-        length_ = static_cast<std::size_t>(std::to_chars(text_ + length_, text_ + sizeof text_, number).ptr - text_);
-    }
-    void addSuffix(char letter) { text_[length_++] = letter; }
-    std::string_view text() const { return {text_, length_}; }
-
-private:
-    char text_[12];
-    std::size_t length_ = 0;
-};
-
 class AirportRecordReader {
 public:
     AirportRecordReader(const BglBytes& bytes, std::string_view pathText, ScannedAirportSink& sink)
@@ -185,7 +166,7 @@ private:
         helipads_.emplace_back(lat, lon);
         ++airport_->helipadCount;
         ScannedStand stand;
-        stand.id = StandId(fmt::format("helipad{}", airport_->helipadCount));
+        stand.name = StandName{true, 0, 0, static_cast<std::uint32_t>(airport_->helipadCount)};
         stand.lat = lat;
         stand.lon = lon;
         stand.heading = 0.0;
@@ -214,11 +195,11 @@ private:
             for (auto member = first; member != last; ++member) {
                 group.push_back(member->second);
             }
-            const std::string base = stands[group.front()].id.str();  // the first of a name has no suffix
             std::stable_sort(group.begin(), group.end(),
                              [&](std::size_t a, std::size_t b) { return stands[a].radiusM > stands[b].radiusM; });
+            // The members' names differ in their suffix only (codes of one name key give one text).
             for (std::size_t k = 0; k < group.size(); ++k) {
-                stands[group[k]].id = StandId(k == 0 ? base : base + static_cast<char>('a' + (k - 1)));
+                stands[group[k]].name.suffix = static_cast<std::uint8_t>(k);
             }
             first = last;
         }
@@ -276,7 +257,7 @@ private:
         // of a name only ever holds the name and its suffixes in order.
         const std::uint32_t key = lf_nameKey(code, number);
         int& taken = names_[key];
-        SpotName name(code, number);
+        StandName name{false, static_cast<std::uint8_t>(code), 0, number};
         if (taken > lf_maxSuffixes) {
             sink_.scanLogLine(fmt::format("===> Warning more then 6 the same ids {}, in {}", name.text(), path_));
             return;
@@ -284,14 +265,13 @@ private:
         const bool suffixed = taken > 0;
         if (suffixed) {
             duplicate = true;
-            name.addSuffix(static_cast<char>('a' + (taken - 1)));
+            name.suffix = static_cast<std::uint8_t>(taken);
         }
         ++taken;
         const double heading = headingDeg != 0.0 ? headingDeg * lf_radiansPerDegree : lf_noHeading;
         const bool ramp = (type >= 1 && type <= 7) || type == 14;
         spotKeys_.emplace_back(key, airport_->stands.size());
-        airport_->stands.emplace_back(StandId(name.text()), lat, lon, heading, radiusM, type == 5, ramp, false,
-                                      suffixed);
+        airport_->stands.emplace_back(name, lat, lon, heading, radiusM, type == 5, ramp, false, suffixed);
     }
 
     const BglBytes& bytes_;

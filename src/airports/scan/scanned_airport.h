@@ -5,30 +5,23 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
-// A stand's name as the scenery reader makes it, kept in place: a parking
-// spot's prefix, number and suffix letter, or "helipad" and its number.
-class StandId {
-public:
-    static constexpr std::size_t capacity = 17;  // characters: "helipad" and the 10 digits of an int
+// A stand's name as the scenery gives it: a parking spot's name code (its
+// prefix), number and suffix letter, or a helipad's number. Kept as numbers;
+// the text is made when it is needed.
+struct StandName {
+    bool helipad = false;
+    std::uint8_t code = 0;     // parking name code, 0 to 63
+    std::uint8_t suffix = 0;   // 0: none, 1 to 6: "a" to "f"
+    std::uint32_t number = 0;  // the spot's number, or the helipad's (from 1)
 
-    StandId() = default;
-    // The text, cut to the capacity.
-    explicit StandId(std::string_view text) : size_(static_cast<std::uint8_t>(text.copy(text_, capacity))) {}
-
-    std::string_view view() const { return {text_, size_}; }
-    std::string str() const { return std::string(view()); }
-    bool operator==(const StandId& other) const { return view() == other.view(); }
-
-private:
-    char text_[capacity]{};
-    std::uint8_t size_ = 0;
+    // "g12", "A3", "17", "12b", "helipad2".
+    std::string text() const;
 };
 
 struct ScannedStand {
-    StandId id;
+    StandName name;
     double lat = 0.0;      // degrees
     double lon = 0.0;      // degrees
     double heading = 0.0;  // radians; 2 pi = the scenery gives none
