@@ -23,6 +23,11 @@ struct AiAircraft : SimAircraft {
     void addPosition(TrackPoint point);
     // Prepares the stream for the aircraft's creation again after a livery change.
     void prepareRecreation();
+    // The end of a taxi-in: the nearest free stand within 55 m (wide, with the
+    // fallback) or 20 m of the stream's last point is assigned and the aircraft
+    // sent there (airports/conflicts/park_at_nearest_stand.cpp). True when a
+    // stand was assigned.
+    bool parkAtNearestStand(bool wide);
 
     // The position block, in the order of the position update sent to the simulator.
     double lat = 0;            // degrees
