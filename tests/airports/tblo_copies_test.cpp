@@ -1,5 +1,4 @@
 #include "addon_scan_fixture.h"
-#include "airports/scan/offline_learning_checks.h"
 #include "airports/files/airport_file_names.h"
 #include "airports/scan/tblo_copies.h"
 #include "foundation/program_paths.h"
@@ -59,55 +58,6 @@ protected:
         ztest::writeFile(folder / (icao + ".xml"), lf_airportFile(parameters));
     }
 };
-
-TEST_F(TbloCopiesTest, TheScansChecksOfAirportFiles)
-{
-    struct Case {
-        const char* what;
-        std::string parameters;  // "" = no file
-        std::string publisher, makerInfo;
-    };
-    const Case cases[] = {
-        {"a third party file", lf_parameter("publisher", "Some Studio"), "Some Studio", ""},
-        {"unknown with a manufacturer", lf_parameter("publisher", "unknown") + lf_parameter("manufacturer", "Nobo"),
-         "unknown", ""},
-        {"unknown with a creator", lf_parameter("publisher", "unknown") + lf_parameter("creator", "Some One"), "unknown",
-         ""},
-        {"unknown with short names",
-         lf_parameter("publisher", "unknown") + lf_parameter("manufacturer", "Nob") + lf_parameter("creator", "So"),
-         "unknown", "manufacturer=Nob, creator=So"},
-        {"unknown without names", lf_parameter("publisher", "unknown"), "unknown", "manufacturer=, creator="},
-        {"no publisher", lf_parameter("airport_name", "x"), "", ""},
-        {"no file", "", "", "\"EDDF.xml\" not found"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        fs::remove("EDDF.xml");
-        if (!c.parameters.empty()) {
-            ztest::writeFile("EDDF.xml", lf_airportFile(c.parameters));
-        }
-        EXPECT_EQ(gf_readApfPublisher("EDDF.xml"), c.publisher);
-        EXPECT_EQ(gf_checkApfMakerInfo("EDDF.xml"), c.makerInfo);
-    }
-
-    const struct {
-        const char* icao;
-        std::string qfReal, week;
-        bool candidate;
-    } stock[] = {
-        {"EGLL", "40", "3", true}, {"EDDM", "40", "true", false}, {"EDDL", "40", "1", false},
-        {"LSZH", "", "3", false},  {"LOWW", "0", "2", true},      {"EHAM", "70", "", false},
-    };
-    for (const auto& s : stock) {
-        SCOPED_TRACE(s.icao);
-        serveStock(s.icao, s.qfReal, s.week);
-        EXPECT_EQ(gf_offlineLearningCandidate(s.icao), s.candidate);
-        EXPECT_FALSE(fs::exists(std::string(s.icao) + ".xml"));  // the download is removed
-    }
-    EXPECT_FALSE(gf_offlineLearningCandidate("KJFK"));  // not on the server
-    EXPECT_TRUE(logHas("===> KJFK Not suitable for offline learning"));
-    EXPECT_EQ(requestedPaths().back(), "MSFS/archive/stock/KJFK.xml");
-}
 
 TEST_F(TbloCopiesTest, FilesFitForOfflineLearningAreCopiedAndTheLinkedOnesMoved)
 {

@@ -1,7 +1,7 @@
 #include "airports/scan/tblo_copies.h"
 
 #include "airports/files/airport_file_names.h"
-#include "airports/scan/offline_learning_checks.h"
+#include "airports/park/airport_file_checks.h"
 #include "foundation/files/folder_helpers.h"
 #include "foundation/log.h"
 #include "foundation/program_paths.h"
