@@ -3,6 +3,7 @@
 // line, no error), then the close box ends it. A screenshot is kept as a test
 // artefact.
 
+#include "bgl_builder.h"
 #include "start_up_working_folder.h"
 #include "support/test_env.h"
 #include "program_display_test.h"
@@ -46,7 +47,16 @@ protected:
 
 TEST_F(ZavikStartUpDisplay, TheStartUpRunsToItsEndAgainstTheLocalServer)
 {
-    ztest::writeFile(work() / "airports" / "my_simaddon" / "EHAM.xml", "<eham/>");  // counted for the window
+    // An add-on airport of the simulator's maker that the server does not keep:
+    // the start-up's airport scan generates its file, which the window counts.
+    const fs::path scenery = root() / "msfs" / "Packages" / "Community" / "asobo-airport-eham" / "scenery";
+    fs::create_directories(scenery);
+    datagen::BglAirport eham;
+    eham.icao = "EHAM";
+    eham.subRecords.emplace_back(datagen::BglParkingList{{datagen::BglSpot{0, 1, 1, 20.0f, 0.0f, 52.3, 4.76, 0}}, {}});
+    datagen::BglFile file;
+    file.records.emplace_back(eham);
+    datagen::gf_writeBytes(datagen::gf_bglBytes(file), (scenery / "EHAM.bgl").string());
     folder->readLiveriesBack();
     ASSERT_TRUE(program.start(work()));
     const std::string wid = x::programWindowId(xDeadlineMs);
@@ -79,6 +89,7 @@ TEST_F(ZavikStartUpDisplay, TheStartUpRunsToItsEndAgainstTheLocalServer)
 
     const std::vector<std::string> log = ztest::readLines(work() / "Log.txt");
     EXPECT_TRUE(logHas(ztest::StartUpWorkingFolder::runPhaseText)) << "the start-up handed over to the run phase";
+    EXPECT_TRUE(fs::exists(work() / "airports" / "my_simaddon" / "EHAM.xml"));
     for (const std::string& line : log) {
         EXPECT_FALSE(line.starts_with("Error ")) << line;
     }

@@ -1,5 +1,7 @@
 #include "shell/startup/start_up_thread.h"
 
+#include "bgl_builder.h"
+
 #include "foundation/time/clock.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/time/time_shift.h"
@@ -50,7 +52,7 @@ TEST_F(StartUpThreadTest, WithoutDocsOnlyUserError41Shows)
 
 TEST_F(StartUpThreadTest, AFirstStartBuildsTheTreeFetchesTheDataAndHandsOver)
 {
-    writeSettings(entry("MAX_LIVE", "120") + entry("LATERAL_RANGE", "35"));
+    writeSettings(entry("MAX_LIVE", "120") + entry("LATERAL_RANGE", "35") + entry("SCAN_AIRPORTS", "false"));
     ztest::writeFile(g_mySimaddonDir() / "EHAM.xml", "<a/>");
     ztest::writeFile(g_mySimaddonDir() / "EDDF.xml", "<a/>");
     ztest::writeFile(g_myThirdpartyDir() / "KJFK.xml", "<a/>");
@@ -85,6 +87,39 @@ TEST_F(StartUpThreadTest, AFirstStartBuildsTheTreeFetchesTheDataAndHandsOver)
     EXPECT_EQ(g_window.simaddonCount.load(), 2);
     EXPECT_EQ(g_window.thirdpartyCount.load(), 1);
     EXPECT_EQ(g_exitReason.load(), ExitReason::notYetSet);
+}
+
+TEST_F(StartUpThreadTest, TheAirportScanRefillsTheAirportFoldersThatTheWindowCounts)
+{
+    writeSettings();
+    ztest::writeFile(g_mySimaddonDir() / "EDDF.xml", "<a/>");  // from an earlier scan
+    const auto package = [&](const std::string& name, const std::string& icao, int stands) {
+        datagen::BglAirport airport;
+        airport.icao = icao;
+        datagen::BglParkingList list;
+        for (int i = 1; i <= stands; ++i) {
+            list.spots.push_back(datagen::BglSpot{0, i, 1, 20.0f, 0.0f, 52.3 + 0.001 * i, 4.76, 0});
+        }
+        airport.subRecords.emplace_back(list);
+        datagen::BglFile file;
+        file.records.emplace_back(airport);
+        const fs::path scenery = packagesFolder() / "Community" / name / "scenery";
+        fs::create_directories(scenery);
+        datagen::gf_writeBytes(datagen::gf_bglBytes(file), (scenery / (icao + ".bgl")).string());
+    };
+    package("asobo-airport-lfpg", "LFPG", 2);  // the server keeps it: a link
+    package("northwind-eham", "EHAM", 3);      // more stands than the server's file of 2: a link and a file
+    startUp();
+    EXPECT_EQ(statusText(), doneText);
+    EXPECT_EQ(ztest::readFile(g_mySimaddonDir() / "LFPG.txt"), "archive/simaddon/LFPG.xml\n");
+    EXPECT_EQ(ztest::readFile(g_myThirdpartyDir() / "EHAM.txt"), "archive/thirdparty/Northwind%20Scenery/EHAM.xml\n");
+    EXPECT_TRUE(fs::exists(g_myThirdpartyDir() / "EHAM.xml"));
+    EXPECT_EQ(g_window.simaddonCount.load(), 1);
+    EXPECT_EQ(g_window.thirdpartyCount.load(), 2);
+    EXPECT_TRUE(fs::exists(g_airportsScanLogFile()));
+    EXPECT_EQ(storedValue("SCAN_AIRPORTS"), "false");
+    EXPECT_FALSE(ui::isChecked(g_parScanAirports.controlId));
+    EXPECT_TRUE(logHas("Airports scan successful"));
 }
 
 TEST_F(StartUpThreadTest, AStartWithMsfs2024LooksForNewerLinksEvenWithTheFolderThere)
@@ -232,7 +267,9 @@ TEST_F(StartUpThreadTest, AnUpdateFromAnOldReleaseCarriesTheSettingsOverAndFetch
     EXPECT_EQ(storedValue("PROGRAM_VERSION"), "10.4.3");
     EXPECT_EQ(storedValue("AIRPORT_RANGE"), "12");
     EXPECT_FALSE(storedValue("afolder3").has_value());
-    EXPECT_TRUE(ui::isChecked(g_parScanAirports.controlId));
+    // The migration switched the airport scan on; it ran and switched itself off.
+    EXPECT_TRUE(logHas("++++++++++++++++++++++++ airports scan starts +++++++++++++++++++++++++++++"));
+    EXPECT_FALSE(ui::isChecked(g_parScanAirports.controlId));
     EXPECT_FALSE(fs::exists(g_mySimaddon2024Dir() / "OLD.txt"));
     EXPECT_TRUE(fs::exists(g_mySimaddon2024Dir() / "EGLL.txt"));
 }

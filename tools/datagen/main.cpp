@@ -1,13 +1,17 @@
 // zavik_datagen: makes the program's data files from their readable source.
 //
 //   zavik_datagen SOURCE [--server DIR] [--input DIR] [--output DIR]
+//                        [--addon-airports FILE --community DIR]
 //
 // --server DIR writes DIR/dbase/dbase.zip, DIR/aig/AIG-regcodes.zip and the
 // airport parking files under DIR/MSFS/archive and DIR/MSFS2024/archive (the
 // download server's layout); --input DIR writes fixes.xml, airports_msfs.xml
 // and airports_msfs_names.xml into DIR (the program's input folder); --output
-// DIR writes LiveriesScanned.xml into DIR (the program's output folder).
+// DIR writes LiveriesScanned.xml into DIR (the program's output folder);
+// --addon-airports FILE writes the add-on airport packages FILE describes into
+// the Community folder DIR.
 
+#include "addon_packages.h"
 #include "data_files.h"
 #include "data_source.h"
 
@@ -22,7 +26,8 @@ namespace {
 
 int lf_usage()
 {
-    std::cerr << "usage: zavik_datagen SOURCE [--server DIR] [--input DIR] [--output DIR]\n";
+    std::cerr << "usage: zavik_datagen SOURCE [--server DIR] [--input DIR] [--output DIR]"
+                 " [--addon-airports FILE --community DIR]\n";
     return 2;
 }
 
@@ -45,6 +50,8 @@ int main(int argc, char** argv)
     fs::path serverDir;
     fs::path inputDir;
     fs::path outputDir;
+    fs::path addonAirportsFile;
+    fs::path communityDir;
     for (int i = 2; i < argc; ++i) {
         const std::string option = argv[i];
         if (i + 1 >= argc) {
@@ -56,6 +63,10 @@ int main(int argc, char** argv)
             inputDir = argv[++i];
         } else if (option == "--output") {
             outputDir = argv[++i];
+        } else if (option == "--addon-airports") {
+            addonAirportsFile = argv[++i];
+        } else if (option == "--community") {
+            communityDir = argv[++i];
         } else {
             return lf_usage();
         }
@@ -90,6 +101,17 @@ int main(int argc, char** argv)
         if (!outputDir.empty()) {
             fs::create_directories(outputDir);
             lf_writeText(outputDir / "LiveriesScanned.xml", datagen::gf_liveriesScannedXml(source));
+        }
+        if (addonAirportsFile.empty() != communityDir.empty()) {
+            return lf_usage();
+        }
+        if (!addonAirportsFile.empty()) {
+            std::ifstream packages(addonAirportsFile);
+            if (!packages) {
+                std::cerr << "cannot read " << addonAirportsFile.string() << "\n";
+                return 1;
+            }
+            datagen::gf_writeAddonPackages(datagen::gf_parseAddonPackages(packages), communityDir);
         }
     } catch (const std::exception& e) {
         std::cerr << argv[1] << ": " << e.what() << "\n";

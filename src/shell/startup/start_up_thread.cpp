@@ -18,6 +18,7 @@
 #include "liveries/index/livery_processing.h"
 #include "liveries/type_fixes.h"
 #include "shell/exit/exit_request.h"
+#include "shell/startup/airport_scan_command.h"
 #include "shell/startup/file_status.h"
 #include "shell/startup/folder_tree.h"
 #include "shell/window/main_window.h"
@@ -158,13 +159,11 @@ void lf_liveryStep()
     gf_readBackLiveries();
 }
 
-// The add-on airport scan, when SCAN_AIRPORTS is set. The scan driver is
-// wired in here.
+// The add-on airport scan, when SCAN_AIRPORTS is set.
 void lf_airportStep()
 {
     if (g_parScanAirports.value) {
-        gf_showAirportFileCounts(0, 0);
-        gf_logWarning("the airport scan is not built yet: nothing scanned");
+        gf_runAirportScan();
     }
 }
 
