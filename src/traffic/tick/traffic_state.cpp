@@ -5,6 +5,9 @@
 #include "airports/park/park_airport_state.h"
 #include "airports/parked/parked_live_list.h"
 #include "airports/stands/parked_stand_sources.h"
+#include "airports/statics/seen_live_ids.h"
+#include "airports/statics/static_plan.h"
+#include "airports/statics/static_removals.h"
 #include "foundation/log.h"
 #include "foundation/program_paths.h"
 #include "shell/window/main_window.h"
@@ -67,8 +70,8 @@ void gf_initTrafficState()
         const std::lock_guard lock(g_standsMutex);
         g_stands.reserve(standsRoom);
     }
-    // Hook (airports and parking): reserve 256 static plan entries (g_staticPlan)
-    // and 256 static removals (g_staticRemovals).
+    g_staticPlan.reserve(g_staticPlanRoom);
+    g_staticRemovals.reserve(g_staticRemovalsRoom);
     // Hook (live traffic): reserve 128 post-creation entries (g_postCreation).
     gf_installTimeShiftRemovals();
     gf_installParkedStandSources();
@@ -94,7 +97,10 @@ void gf_resetTrafficState()
     }
     // Hook (live traffic): empty g_postCreation and g_liveryTitleCache.
     g_removedGhosts.clear();
-    // Hook (airports and parking): empty g_staticPlan and g_staticRemovals.
+    g_staticPlan.clear();
+    g_staticRemovals.clear();
+    g_seenLiveCallsigns.clear();
+    g_seenLiveHexids.clear();
     g_pendingLiveIds.clear();
     g_removalQueue.clear();
     g_pendingLiveCreates.clear();
