@@ -4,8 +4,8 @@
 
 #include "airports/statics_fixture.h"
 
-#include "airports/statics/parked_placement.h"
-#include "airports/statics/wanted_static_count.h"
+#include "airports/statics/placement/parked_placement.h"
+#include "airports/statics/plan/wanted_static_count.h"
 
 #include <functional>
 

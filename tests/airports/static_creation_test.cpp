@@ -4,7 +4,7 @@
 
 #include "airports/statics_fixture.h"
 
-#include "airports/statics/static_creation.h"
+#include "airports/statics/creation/static_creation.h"
 
 #include <functional>
 

@@ -9,7 +9,7 @@
 #include "rt_endpoints.h"
 #include "standin_server.h"
 
-#include "airports/statics/static_parking.h"
+#include "airports/statics/plan/static_parking.h"
 #include "traffic/parked/parked_traffic.h"
 #include "traffic/realtraffic/rt_license.h"
 #include "traffic/realtraffic/rt_request.h"

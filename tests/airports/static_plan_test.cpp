@@ -6,10 +6,10 @@
 
 #include "airports/statics_fixture.h"
 
-#include "airports/statics/learned_fill.h"
-#include "airports/statics/static_parking.h"
-#include "airports/statics/stand_search.h"
-#include "airports/statics/wanted_static_count.h"
+#include "airports/statics/placement/learned_fill.h"
+#include "airports/statics/plan/static_parking.h"
+#include "airports/statics/placement/stand_search.h"
+#include "airports/statics/plan/wanted_static_count.h"
 
 #include <functional>
 #include <set>

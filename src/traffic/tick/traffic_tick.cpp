@@ -1,6 +1,6 @@
 #include "traffic/tick/traffic_tick.h"
 
-#include "airports/statics/static_creation.h"
+#include "airports/statics/creation/static_creation.h"
 #include "foundation/geo.h"
 #include "foundation/log.h"
 #include "platform/simconnect/client.h"

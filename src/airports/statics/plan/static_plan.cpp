@@ -1,6 +1,6 @@
-#include "airports/statics/static_plan.h"
+#include "airports/statics/plan/static_plan.h"
 
-#include "airports/statics/same_aircraft.h"
+#include "airports/statics/plan/same_aircraft.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "airports/statics/static_serial.h"
+#include "airports/statics/creation/static_serial.h"
 
 #include "traffic/tick/traffic_state.h"
 

@@ -1,4 +1,4 @@
-#include "airports/statics/static_removals.h"
+#include "airports/statics/plan/static_removals.h"
 
 #include "airports/parked/parked_aircraft.h"
 #include "traffic/records/aircraft_removal.h"

@@ -1,4 +1,4 @@
-#include "airports/statics/plan_preparation.h"
+#include "airports/statics/plan/plan_preparation.h"
 
 #include "airports/files/stand_list.h"
 #include "airports/park/park_airport_state.h"

@@ -1,8 +1,8 @@
-#include "airports/statics/static_creation.h"
+#include "airports/statics/creation/static_creation.h"
 
 #include "airports/files/stand_list.h"
-#include "airports/statics/static_livery.h"
-#include "airports/statics/static_serial.h"
+#include "airports/statics/creation/static_livery.h"
+#include "airports/statics/creation/static_serial.h"
 #include "foundation/geo.h"
 #include "foundation/log.h"
 #include "foundation/settings/settings_catalogue.h"

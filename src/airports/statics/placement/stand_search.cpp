@@ -1,9 +1,9 @@
-#include "airports/statics/stand_search.h"
+#include "airports/statics/placement/stand_search.h"
 
 #include "airports/files/stand_list.h"
 #include "airports/learning/option_tests.h"
-#include "airports/statics/option_represented.h"
-#include "airports/statics/random_order.h"
+#include "airports/statics/placement/option_represented.h"
+#include "airports/statics/plan/random_order.h"
 #include "foundation/geo.h"
 #include "foundation/log.h"
 #include "foundation/settings/settings_catalogue.h"

@@ -4,7 +4,7 @@
 
 #include "airports/files/stand.h"
 #include "airports/files/stand_option.h"
-#include "airports/statics/static_plan.h"
+#include "airports/statics/plan/static_plan.h"
 
 #include <vector>
 

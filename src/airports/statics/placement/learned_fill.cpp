@@ -1,9 +1,9 @@
-#include "airports/statics/learned_fill.h"
+#include "airports/statics/placement/learned_fill.h"
 
 #include "airports/learning/fit_reach.h"
-#include "airports/statics/plan_preparation.h"
-#include "airports/statics/random_order.h"
-#include "airports/statics/stand_search.h"
+#include "airports/statics/placement/stand_search.h"
+#include "airports/statics/plan/plan_preparation.h"
+#include "airports/statics/plan/random_order.h"
 #include "foundation/log.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "shell/window/main_window.h"

@@ -1,4 +1,4 @@
-#include "airports/statics/seen_live_ids.h"
+#include "airports/statics/plan/seen_live_ids.h"
 
 #include "traffic/realtraffic/rt_collected_ids.h"
 

@@ -1,8 +1,8 @@
-#include "airports/statics/option_represented.h"
+#include "airports/statics/placement/option_represented.h"
 
 #include "airports/parked/parked_live_list.h"
-#include "airports/statics/same_aircraft.h"
-#include "airports/statics/seen_live_ids.h"
+#include "airports/statics/plan/same_aircraft.h"
+#include "airports/statics/plan/seen_live_ids.h"
 #include "traffic/tick/traffic_state.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // livery and their parking time, and queued for creation. The traffic tick
 // calls it every 0.5 s when no live creation waits. Main-loop thread.
 
-#include "airports/statics/static_plan.h"
+#include "airports/statics/plan/static_plan.h"
 #include "foundation/time/week_slot.h"
 
 #include <cstdint>

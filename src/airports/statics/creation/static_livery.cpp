@@ -1,4 +1,4 @@
-#include "airports/statics/static_livery.h"
+#include "airports/statics/creation/static_livery.h"
 
 #include "foundation/log.h"
 

@@ -1,4 +1,4 @@
-#include "airports/statics/wanted_static_count.h"
+#include "airports/statics/plan/wanted_static_count.h"
 
 #include "airports/files/stand_list.h"
 #include "foundation/settings/settings_catalogue.h"

@@ -4,7 +4,7 @@
 // of stands is planned; the finds of the last offset are then thinned at
 // random. Real options first, then soft ones. Main-loop thread.
 
-#include "airports/statics/static_plan.h"
+#include "airports/statics/plan/static_plan.h"
 #include "foundation/time/week_slot.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // aircraft is already represented (flying live, planned, parked or standing
 // as a static). Main-loop thread.
 
-#include "airports/statics/static_plan.h"
+#include "airports/statics/plan/static_plan.h"
 #include "foundation/time/week_slot.h"
 
 #include <cstdint>
