@@ -169,6 +169,8 @@ TEST_F(StaticCreationTest, AnEntryWithoutAStandOrALiveryOrWithANameInUseGivesNoS
          nullptr, 0},
         {"a static of that name stands in the simulator", learnedEntry(3, "KLM1_"),
          [this] { g_staticAircraft.push_back(staticOn(5, "KLM1*", 2)); }, nullptr, 0},
+        {"a learned static bears the name the serial would give", learnedEntry(3, ""),
+         [this] { g_staticAircraft.push_back(staticOn(5, "KLM1*", 2)); }, nullptr, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -129,10 +129,15 @@ void gf_createNextStatic()
         gf_logWarning(fmt::format("no static key free for {} at {}", e.cs, stand->id));
         return;
     }
+    // Without a callsign the serial names it (the serial stays used when the name is taken).
+    const std::string name = e.cs.empty() ? fmt::format("{}{}*", e.airline, serial) : gf_staticName(e);
+    if (e.cs.empty() && lf_nameInUse(name, e.standNumber)) {
+        return;
+    }
     TrafficIdentity identity;
     identity.airline = e.airline;
     identity.type = e.type;
-    identity.callsign = e.cs.empty() ? fmt::format("{}{}*", e.airline, serial) : gf_staticName(e);
+    identity.callsign = name;
     identity.learnCs = e.cs;
     identity.coupledCs = e.coupledCs;
     identity.registration = e.reg;
