@@ -108,8 +108,10 @@ protected:
     }
 
     // Runs ticks, each followed by a simulator frame; the tick after which
-    // each creation reached the simulator, with its tail number.
-    static std::map<std::int32_t, std::string> runTicks(int n)
+    // each creation reached the simulator, with its tail number. The static
+    // objects the simulator link reported (object id -> key) are collected
+    // after each frame, before a tick can handle them.
+    std::map<std::int32_t, std::string> runTicks(int n)
     {
         std::map<std::int32_t, std::string> created;
         for (int i = 0; i < n; ++i) {
@@ -117,6 +119,9 @@ protected:
             const std::size_t before = si::recordedCalls(si::CallKind::aiCreateNonAtcAircraft).size();
             gf_trafficTick();
             step(1);
+            for (const SimMessage& m : messagesOf(SimMessageKind::staticCreated)) {
+                reportedStatics[m.objectId] = m.key;
+            }
             const auto calls = si::recordedCalls(si::CallKind::aiCreateNonAtcAircraft);
             if (calls.size() > before) {
                 EXPECT_EQ(calls.size(), before + 1) << "one creation per slot";
@@ -128,6 +133,7 @@ protected:
         return created;
     }
 
+    std::map<std::uint32_t, std::int32_t> reportedStatics;
     standin::RtScenario scenario;
     standin::StandinServer server;
     std::unique_ptr<standin::RtEndpoints> rt;
@@ -171,15 +177,14 @@ TEST_F(StaticParkingTickTest, ParkedTrafficFirstThenTheWidenedFitThenOneStaticEv
     EXPECT_TRUE(g_staticPlan.empty());
 
     // The simulator link tells each new object by its name and reports it as a static by its key.
-    const std::vector<SimMessage> reported = messagesOf(SimMessageKind::staticCreated);
-    EXPECT_EQ(reported.size(), 9U);
-    for (const SimMessage& m : reported) {
-        EXPECT_GT(m.key, 0);
-        EXPECT_LT(m.key, 10000);
+    EXPECT_EQ(reportedStatics.size(), 9U);
+    for (const auto& [objectId, key] : reportedStatics) {
+        EXPECT_GT(key, 0);
+        EXPECT_LT(key, 10000);
         const auto s = std::find_if(g_staticAircraft.begin(), g_staticAircraft.end(),
-                                    [&m](const SimAircraft& a) { return a.key == m.key; });
+                                    [key](const SimAircraft& a) { return a.key == key; });
         ASSERT_NE(s, g_staticAircraft.end());
-        const auto object = si::object(m.objectId);
+        const auto object = si::object(objectId);
         ASSERT_TRUE(object.has_value());
         EXPECT_EQ(object->atcId, s->callsign);
         EXPECT_NEAR(object->latitude, s->standLat, 1e-6);
