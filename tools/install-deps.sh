@@ -9,6 +9,7 @@ packages=(
   libfltk1.3-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-apps xdotool netpbm fonts-dejavu-core
+  python3 python3-png
 )
 
 missing=()
