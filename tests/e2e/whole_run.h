@@ -27,7 +27,7 @@
 namespace ztest::e2e {
 
 // How the run is paced (simulated seconds from the simulator's start).
-inline constexpr double g_speedUp = 20;            // simulated time per real time
+inline constexpr double g_speedUp = 30;            // simulated time per real time
 inline constexpr double g_restartAtS = 660;        // the user's restart
 inline constexpr double g_closeAtS = 1380;         // the user closes the window
 inline constexpr std::int64_t g_startUnix = 1780315200;  // Monday 1 June 2026, 12:00 UTC
