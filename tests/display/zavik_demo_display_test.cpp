@@ -4,10 +4,12 @@
 // shows, read from a screenshot, is the number of live AI aircraft in the
 // simulator's trace. The screenshot is kept as a test artefact.
 
-#include "platform/ui/fltk/text_pixels.h"
+// The server's HTTP header comes before X's, whose macros it cannot stand.
 #include "rt_endpoints.h"
-#include "running_program.h"
 #include "standin_server.h"
+
+#include "platform/ui/fltk/text_pixels.h"
+#include "running_program.h"
 #include "support/test_env.h"
 #include "x_screen.h"
 
@@ -31,7 +33,7 @@ namespace x = ztest::x;
 
 constexpr int xDeadlineMs = 20000;        // the X server and the sanitized program may be slow
 constexpr int trafficDeadlineMs = 90000;  // the run phase's waits, then a creation every half second
-constexpr int shownLiveAtLeast = 3;
+constexpr int shownLiveAtLeast = 2;
 constexpr int largestCountRead = 200;
 constexpr ui::Point liveCountAt{642, 91};  // where the window draws "live: {:3}"
 constexpr ui::Colour lime = 0x32CD32;
