@@ -126,7 +126,7 @@ void BM_ParseAircraftCfgFiles(benchmark::State& state)
         liveries = 0;
         state.ResumeTiming();
         for (const fs::path& file : files) {
-            liveries += gf_searchLiveriesinFile(1, file).size();
+            liveries += gf_settleTitleClaims(gf_searchLiveriesinFile(1, file)).size();
         }
     }
     state.counters["files"] = static_cast<double>(files.size());

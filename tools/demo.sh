@@ -41,7 +41,9 @@ printf 'EHAM,G3\n' > "$bin/airports/my_park_airports.txt"
 printf '{"License":"ZAVIK-DEMO-0000-0001","Name":"Zavik demo"}' > "$bin/RealTraffic.lic"
 
 # The simulator's install tree: UserCfg.opt names the packages folder; the
-# stand-in simulator finds its scenario beside it.
+# stand-in simulator finds its scenario beside it. The Community folder holds
+# the generated AI aircraft packages, whose liveries the first start scans.
+cp -r "$repo/$build/demo/community/." "$packages/Community/"
 printf 'Version 1\r\nInstalledPackagesPath "%s"\r\n' "$packages" > "$sim_folder/UserCfg.opt"
 cp tools/demo/simulator-scenario.json "$sim_folder/SimulatorStandin.json"
 

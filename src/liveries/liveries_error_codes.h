@@ -14,6 +14,7 @@ inline constexpr int liveriesFileWithoutSection = 52;  // user: path
 inline constexpr const char* liveriesFileWithoutSectionText = "{} does not contain a <liveries> section";
 inline constexpr int noLiveries = 53;              // user
 inline constexpr const char* liveriesFileEmptyText = " does not contain liveries";  // after the path
+inline constexpr const char* noLiveriesFoundText = "no liveries found";            // a scan found none
 inline constexpr int dbaseNotXml = 60;             // user
 inline constexpr const char* dbaseNotXmlText = "\"{}\" not read because of {}";
 inline constexpr int dbaseSectionEmpty = 61;       // user

@@ -1,7 +1,8 @@
 #pragma once
 // A working folder in which the real program's start-up runs to its end: docs,
 // the demo data's input files, a RealTraffic licence, a parameters.xml pointing
-// at the local stand-in server and at a simulator packages folder, and the
+// at the local stand-in server and at a simulator packages folder (its
+// Community folder holding the demo's AI packages), and the
 // server holding the demo data base, the program's own release version and a
 // set of MSFS 2024 add-on airport links. The server runs in the test process.
 
@@ -37,8 +38,10 @@ public:
         links.addText("links/EGLL.xml", "<egll/>");
         links.close();
         writeFile(work / "RealTraffic.lic", R"({"License":"abcdefgh-1234-5678","Name":"display test"})");
-        fs::create_directories(packages / "Community");
         fs::create_directories(packages / "Official");
+        // The demo's AI packages: the start-up's livery scan finds their liveries.
+        fs::create_directories(packages / "Community");
+        fs::copy(demo / "community", packages / "Community", fs::copy_options::recursive);
 
         server.serveDownloads(serverRoot);
         server.start();

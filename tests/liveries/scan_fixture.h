@@ -7,6 +7,7 @@
 #include "foundation/text/text_encoding.h"
 #include "liveries/aircraft_dbase.h"
 #include "liveries/scan/dont_use_titles.h"
+#include "liveries/scan/file_liveries.h"
 #include "liveries/scan/livery_data.h"
 #include "liveries/scan/scan_reports.h"
 #include "liveries/type_fixes.h"
@@ -66,6 +67,12 @@ std::vector<std::string> describeAll(const Liveries& liveries)
         texts.push_back(describe(l));
     }
     return texts;
+}
+
+// A file's liveries once the walk has settled their title claims.
+inline std::vector<std::string> describeAll(FileLiveries&& file)
+{
+    return describeAll(gf_settleTitleClaims(std::move(file)));
 }
 
 // Every collected report line, collector by collector, each tagged with its collector.

@@ -175,9 +175,14 @@ TEST_F(StartUpThreadTest, AMissingLiveryResultSwitchesTheScanOn)
     startUp();
     const std::string status = "File " + g_liveriesScannedFile().string() + " is gone, rescan liveries";
     EXPECT_TRUE(logHas(status));
-    EXPECT_TRUE(g_parScanLiveries.value);
-    EXPECT_TRUE(ui::isChecked(g_parScanLiveries.controlId));
-    EXPECT_EQ(storedValue("SCAN_LIVERIES"), "true");
+    EXPECT_TRUE(logHas("SCAN_LIVERIES=true"));
+    // The scan ran in the same start and switched the box off again.
+    EXPECT_TRUE(logHas("++++++++++++++++++++++++ liveries scan automatic starts ++++++++++++++++++++++++++++++++"));
+    EXPECT_TRUE(fs::exists(g_liveriesScannedFile()));
+    EXPECT_FALSE(g_parScanLiveries.value);
+    EXPECT_FALSE(ui::isChecked(g_parScanLiveries.controlId));
+    EXPECT_EQ(storedValue("SCAN_LIVERIES"), "false");
+    EXPECT_EQ(statusText(), doneText);
 }
 
 TEST_F(StartUpThreadTest, AnUpdateFromAnOldReleaseCarriesTheSettingsOverAndFetchesTheLinksAgain)
@@ -206,7 +211,7 @@ TEST_F(StartUpThreadTest, TheInstallPathIsDetectedWhenNoneIsStored)
 
     // The Steam edition's default folder.
     const fs::path steam = roamingAppData() / "Microsoft Flight Simulator" / "Packages";
-    fs::create_directories(steam / "Community");
+    addDemoCommunity(steam);
     fs::create_directories(steam / "Official");
     gf_clearError();
     g_restarting = true;

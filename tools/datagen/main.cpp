@@ -1,12 +1,14 @@
 // zavik_datagen: makes the program's data files from their readable source.
 //
-//   zavik_datagen SOURCE [--server DIR] [--input DIR]
+//   zavik_datagen SOURCE [--server DIR] [--input DIR] [--community DIR]
 //
 // --server DIR writes DIR/dbase/dbase.zip and the airport parking files under
 // DIR/MSFS/archive and DIR/MSFS2024/archive (the download server's layout);
 // --input DIR writes fixes.xml, airports_msfs.xml and airports_msfs_names.xml
-// into DIR (the program's input folder).
+// into DIR (the program's input folder); --community DIR writes the AI aircraft
+// packages of the simulator's Community folder into DIR.
 
+#include "community_liveries.h"
 #include "data_files.h"
 #include "data_source.h"
 
@@ -21,7 +23,7 @@ namespace {
 
 int lf_usage()
 {
-    std::cerr << "usage: zavik_datagen SOURCE [--server DIR] [--input DIR]\n";
+    std::cerr << "usage: zavik_datagen SOURCE [--server DIR] [--input DIR] [--community DIR]\n";
     return 2;
 }
 
@@ -43,6 +45,7 @@ int main(int argc, char** argv)
     }
     fs::path serverDir;
     fs::path inputDir;
+    fs::path communityDir;
     for (int i = 2; i < argc; ++i) {
         const std::string option = argv[i];
         if (i + 1 >= argc) {
@@ -52,6 +55,8 @@ int main(int argc, char** argv)
             serverDir = argv[++i];
         } else if (option == "--input") {
             inputDir = argv[++i];
+        } else if (option == "--community") {
+            communityDir = argv[++i];
         } else {
             return lf_usage();
         }
@@ -80,6 +85,9 @@ int main(int argc, char** argv)
             lf_writeText(inputDir / "fixes.xml", datagen::gf_fixesXml(source));
             lf_writeText(inputDir / "airports_msfs.xml", datagen::gf_airportsXml(source));
             lf_writeText(inputDir / "airports_msfs_names.xml", datagen::gf_airportNamesXml(source));
+        }
+        if (!communityDir.empty()) {
+            datagen::gf_writeCommunityLiveries(source, communityDir);
         }
     } catch (const std::exception& e) {
         std::cerr << argv[1] << ": " << e.what() << "\n";

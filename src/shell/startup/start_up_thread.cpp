@@ -18,6 +18,7 @@
 #include "liveries/type_fixes.h"
 #include "shell/exit/exit_request.h"
 #include "shell/startup/file_status.h"
+#include "shell/startup/livery_scan_command.h"
 #include "shell/startup/folder_tree.h"
 #include "shell/window/main_window.h"
 #include "shell/startup/my_simaddon_links.h"
@@ -144,11 +145,10 @@ void lf_rescanWhenResultIsGone()
 }
 
 // The livery step: with SCAN_LIVERIES the livery scan, otherwise the reading of
-// output/LiveriesScanned.xml; either way the livery index is built. The scan
-// driver is wired in here.
+// output/LiveriesScanned.xml; either way the livery index is built.
 void lf_liveryStep()
 {
-    gf_logWarning("the livery step is not built yet: no liveries read");
+    gf_runLiveryScan(g_parScanLiveries.value);
 }
 
 // The add-on airport scan, when SCAN_AIRPORTS is set. The scan driver is
