@@ -1,22 +1,10 @@
 #include "foundation/worker_throttle.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <mutex>
+#include <thread>
 
 std::atomic<std::int32_t> g_activeWorkers{0};
 std::atomic<std::int32_t> g_hardwareThreads{1};
-
-namespace {
-
-// A worker that ends wakes the waiting starter at once: a file takes far less
-// than the poll interval to scan, so waiting out the interval would leave the
-// workers idle most of the time. The poll stays as the fallback for a count
-// changed without gf_workerDone.
-std::mutex g_slotMutex;
-std::condition_variable g_slotFreed;
-
-}  // namespace
 
 void gf_storeHardwareThreads(unsigned int count)
 {
@@ -25,21 +13,14 @@ void gf_storeHardwareThreads(unsigned int count)
 
 void gf_waitForWorkerSlot()
 {
-    const auto slotFree = [] { return g_activeWorkers.load() < std::max(g_hardwareThreads.load(), 1); };
-    std::unique_lock lock(g_slotMutex);
-    while (!slotFree()) {
-        g_slotFreed.wait_for(lock, g_workerSlotPollInterval);
+    while (g_activeWorkers.load() >= std::max(g_hardwareThreads.load(), 1)) {
+        std::this_thread::sleep_for(g_workerSlotPollInterval);
     }
 }
 
 void gf_workerDone()
 {
-    {
-        // Under the lock, so the starter cannot test the count and then miss the wake-up.
-        const std::lock_guard lock(g_slotMutex);
-        --g_activeWorkers;
-    }
-    g_slotFreed.notify_all();
+    --g_activeWorkers;
 }
 
 WorkerSlot::WorkerSlot()

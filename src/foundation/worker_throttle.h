@@ -20,10 +20,9 @@ extern std::atomic<std::int32_t> g_hardwareThreads;
 
 // Stores the limit; a count of 0 (unknown) counts as 1.
 void gf_storeHardwareThreads(unsigned int count);
-// Returns as soon as fewer workers run than the limit: woken by the worker that
-// ends, and testing at least every millisecond.
+// Returns as soon as fewer workers run than the limit, testing every millisecond.
 void gf_waitForWorkerSlot();
-// Lowers g_activeWorkers by one and wakes the waiting starter.
+// Lowers g_activeWorkers by one.
 void gf_workerDone();
 
 // One worker's place in g_activeWorkers: counted when made, given back when the

@@ -199,9 +199,9 @@ TEST_F(LiveryWalkTest, ARootThatCannotBeListedEndsTheWalk)
     EXPECT_TRUE(g_scannedLiveries.empty());
 }
 
-// Once an exit is pending the walk starts no further task, and it returns only
-// when the tasks it started have ended.
-TEST_F(LiveryWalkTest, AnExitStopsTheWalkAfterItsRunningTasks)
+// Once an exit is pending the walk takes no further file (what it took is
+// thrown away by the scan), and it returns only when every worker has ended.
+TEST_F(LiveryWalkTest, AnExitStopsTheWalkAndItsWorkers)
 {
     for (int i = 0; i < 6; ++i) {
         cfgIn(fmt::format("r/p{}", i));
@@ -209,10 +209,12 @@ TEST_F(LiveryWalkTest, AnExitStopsTheWalkAfterItsRunningTasks)
     gf_storeHardwareThreads(2);
     gf_setLiveryTaskStartHookForTest(+[](const fs::path& file) {
         if (file.parent_path() == "r/p2") {
-            g_exiting = true;  // the exit thread, while the task of r/p2 is about to start
+            g_exiting = true;  // the exit thread, while the walk reaches r/p2
         }
     });
     gf_walkLiveryFolder(1, "r");
-    EXPECT_EQ(lf_titles(), (std::vector<std::string>{"r/p0", "r/p1", "r/p2"}));
+    for (const std::string& title : lf_titles()) {
+        EXPECT_TRUE(title == "r/p0" || title == "r/p1") << title;
+    }
     EXPECT_EQ(g_activeWorkers.load(), 0);
 }

@@ -1,15 +1,17 @@
 #pragma once
 // The walk of one root folder of the livery scan: every aircraft.cfg below it
-// (the name in any letter case) becomes a worker task, at most as many at a
-// time as the machine has hardware threads; the results reach
+// (the name in any letter case) becomes a worker task; the results reach
 // g_scannedLiveries on the walking thread only, in walk order, where each
 // file's title claims are settled (file_liveries.h).
 //
-// The entries of every folder are taken in name order (byte order of their
-// names), whatever order the file system lists them in, so the walk order, and
-// with it which file keeps a title, is the same on every machine. A walk never
-// returns while one of its tasks still runs, also when it ends early; it starts
-// no further task once an exit or stop is pending.
+// The walk order is depth first with the entries of every folder in name order
+// (byte order of their names), whatever order the file system lists them in,
+// so the result, and which file keeps a title, is the same on every machine and
+// with any number of workers. The workers, one per hardware thread
+// (g_hardwareThreads, each task holding a worker slot while it runs), list the
+// folders and read the files ahead of the walking thread. A walk never returns
+// while one of its workers runs, also when it ends early; once an exit or stop
+// is pending it takes no further file and its workers start no further task.
 
 #include <array>
 #include <cstddef>
