@@ -4,8 +4,9 @@
 # the RealTraffic service and the download server, on this machine only.
 #
 # Everything the demo writes lies under build/demo-run/: the user's home (settings
-# in .config/Zavik/parameters.xml, the simulator's install tree with its scenario
-# and the trace of the AI traffic), and the program folder build/bin holds Log.txt.
+# in .config/Zavik/parameters.xml, the simulator's install tree with its scenario,
+# its add-on packages and the trace of the AI traffic), and the program folder
+# build/bin holds Log.txt and the airport files the add-on airport scan made.
 # Close the window, or press Ctrl-C here, to end the demo: either way Zavik runs
 # its exit (RealTraffic logout, window position saved) before it ends.
 set -euo pipefail
@@ -26,8 +27,8 @@ sim_folder=$home/.config/"Microsoft Flight Simulator"
 packages=$demo/simulator/Packages
 mkdir -p "$home" "$sim_folder" "$packages/Community" "$packages/Official" "$home/.config/Zavik"
 
-# The download server's folder: the demo data base and the archive of airport
-# parking files, plus the current release's version.
+# The download server's folder: the demo data base, the registration codes and
+# the archive of airport parking files, plus the current release's version.
 downloads=$demo/downloads
 cp -r "$repo/$build/demo/downloads" "$downloads"
 mkdir -p "$downloads/release"
@@ -42,10 +43,13 @@ printf '{"License":"ZAVIK-DEMO-0000-0001","Name":"Zavik demo"}' > "$bin/RealTraf
 
 # The simulator's install tree: UserCfg.opt names the packages folder; the
 # stand-in simulator finds its scenario beside it. The Community folder holds
-# the generated AI aircraft packages, whose liveries the first start scans.
-cp -r "$repo/$build/demo/community/." "$packages/Community/"
+# the generated AI aircraft packages, whose liveries the start scans (no scan
+# result is there yet, so the livery scan runs).
+cp -r "$repo/$build/demo/ai-packages/." "$packages/Community/"
 printf 'Version 1\r\nInstalledPackagesPath "%s"\r\n' "$packages" > "$sim_folder/UserCfg.opt"
 cp tools/demo/simulator-scenario.json "$sim_folder/SimulatorStandin.json"
+# The add-on packages the data generator made (add-on airports with their scenery files).
+cp -r "$repo/$build/demo/Community/." "$packages/Community/"
 
 # The local stand-in server on a free port, in a session of its own: a Ctrl-C in
 # this terminal reaches Zavik only, whose exit still logs out from the server.

@@ -8,10 +8,12 @@
 #include "foundation/program_paths.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/worker_throttle.h"
+#include "liveries/index/livery_index_reset.h"
 #include "liveries/scan/livery_walk.h"
 #include "scan_fixture.h"
 #include "shell/exit/exit_request.h"
 #include "shell/window/main_window.h"
+#include "support/empty_download_server.h"
 
 #include <gtest/gtest.h>
 
@@ -32,11 +34,14 @@ protected:
         g_parMsfs2020.value = true;
         g_parMsfsInstallPath.assign(fs::absolute("Packages").string());
         g_regcodeTable = {{"D-AIPA", {"DLH", "A320", "CLH", false}}, {"N850FD", {"FDX", "B763", "", true}}};
+        downloads.start("server");
     }
     void TearDown() override
     {
         gf_setLiveryTaskStartHookForTest(nullptr);
         g_exiting = false;
+        downloads.stop();
+        gf_resetLiveryIndex();
         g_parMsfsInstallPath.assign("");
         gf_storeHardwareThreads(std::thread::hardware_concurrency());
         ScanTest::TearDown();
@@ -99,6 +104,8 @@ protected:
                g_conversionLines.empty() && g_skippedOnPriorityLines.empty() && g_scannedTitles.empty() &&
                g_scannedLiveries.empty();
     }
+
+    ztest::EmptyDownloadServer downloads;
 };
 
 TEST_F(LiveryScanTest, OneWorkerAndManyGiveTheSameFiles)
@@ -107,6 +114,7 @@ TEST_F(LiveryScanTest, OneWorkerAndManyGiveTheSameFiles)
     std::vector<std::map<std::string, std::string>> runs;
     for (const unsigned threads : {1U, std::max(8U, std::thread::hardware_concurrency())}) {
         gf_storeHardwareThreads(threads);
+        gf_resetLiveryIndex();  // each run builds the index and writes its report anew
         std::vector<std::string> folders;
         ASSERT_TRUE(gf_scanLiveries(true, true, false, folders));
         EXPECT_EQ(folders.size(), 3U);

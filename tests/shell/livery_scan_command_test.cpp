@@ -12,6 +12,7 @@
 #include "liveries/scan/scan_reports.h"
 #include "shell/exit/exit_request.h"
 #include "shell/window/status_line.h"
+#include "support/empty_download_server.h"
 #include "window_fixture.h"
 
 #include <gtest/gtest.h>
@@ -51,11 +52,13 @@ protected:
         ztest::writeFile("mine/m/aircraft.cfg",
                          "[fltsim.0]\ntitle = M\nicao_airline = DLH\n[General]\nicao_type_designator = A320\n");
         setScan(true);
+        downloads.start("server");
     }
     void TearDown() override
     {
         gf_setLiveryTaskStartHookForTest(nullptr);
         g_exiting = false;
+        downloads.stop();
         for (StringParameter* folder : g_parLfolders) {
             folder->assign("");
         }
@@ -73,6 +76,8 @@ protected:
         g_parScanLiveries.value = on;
         g_parScanLiveries.setCheckMark();
     }
+
+    ztest::EmptyDownloadServer downloads;
 };
 
 TEST_F(LiveryScanCommandTest, TheStatusNamesAPrioritizedManualScanOnly)

@@ -64,7 +64,7 @@ protected:
     static void addDemoCommunity(const std::filesystem::path& packages)
     {
         std::filesystem::create_directories(packages / "Community");
-        std::filesystem::copy(demoDir() / "community", packages / "Community",
+        std::filesystem::copy(demoDir() / "ai-packages", packages / "Community",
                               std::filesystem::copy_options::recursive);
     }
 

@@ -2,7 +2,7 @@
 
 #include "foundation/thread_rng.h"
 #include "liveries/matching/create_failures.h"
-// Hook (livery index): g_specialLiveryTitles of the registration-code titles.
+#include "liveries/regcodes/regcode_titles.h"
 
 #include <algorithm>
 
@@ -19,8 +19,8 @@ std::string_view lf_choose(const std::vector<std::string_view>& candidates)
 
 bool lf_isSpecial(std::string_view title)
 {
-    (void)title;
-    return false;
+    return std::find(g_specialLiveryTitles.begin(), g_specialLiveryTitles.end(), title) !=
+           g_specialLiveryTitles.end();
 }
 
 void lf_pick(AircraftRecord& aircraft, const std::vector<std::string_view>& candidates)

@@ -2,13 +2,14 @@
 
 #include "foundation/log.h"
 #include "liveries/matching/create_failures.h"
+#include "traffic/creation/livery_choice.h"
 
 #include <fmt/format.h>
 
+#include <string>
 #include <vector>
 
 std::array<int, 6> g_matchStepCounts{};
-std::set<std::string> g_noMatchKeys;
 
 namespace {
 

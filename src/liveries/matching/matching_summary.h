@@ -1,20 +1,14 @@
 #pragma once
 // What livery matching tells in the log: the count of live matches per
 // matching step with the liveries the simulator could not create (daily and at
-// the final exit), and the aircraft for which no livery was found (every 20
-// minutes and at the final exit). Main-loop thread (the exit thread once the
-// main loop has ended).
+// the final exit), and the aircraft for which no livery was found
+// (g_noMatchKeys of the live creation; every 20 minutes and at the final
+// exit). Main-loop thread (the exit thread once the main loop has ended).
 
 #include <array>
-#include <set>
-#include <string>
 
 // Element i counts the live matches made by step i + 1; never reset while the process lives.
 extern std::array<int, 6> g_matchStepCounts;
-// One key per aircraft without a livery match (AircraftRecord::noMatchKey):
-// filled and tested by the creation of live aircraft, emptied after a
-// MATCHING_DEPTH change and at a restart.
-extern std::set<std::string> g_noMatchKeys;
 
 // The summary block: a banner, "Matches at step: ", the six counts, the failed
 // types when there are any, and a closing banner.

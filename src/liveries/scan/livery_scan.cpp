@@ -3,7 +3,9 @@
 #include "foundation/exceptions.h"
 #include "foundation/log.h"
 #include "foundation/program_paths.h"
+#include "liveries/index/livery_processing.h"
 #include "liveries/liveries_error_codes.h"
+#include "liveries/regcodes/dont_use_title_reading.h"
 #include "liveries/scan/dbase_correction.h"
 #include "liveries/scan/liveries_file.h"
 #include "liveries/scan/livery_data.h"
@@ -50,13 +52,12 @@ bool lf_dropCutShortScan()
 bool gf_scanLiveries(bool scan, bool automatic, bool prioritize, std::vector<std::string>& folders)
 {
     if (!scan) {
-        gf_readLiveriesXml();
-        // Hook (livery index): gf_processScannedLiveries, then empty g_scannedLiveries.
+        gf_readBackLiveries();
         return true;
     }
     g_scannedLiveries.clear();
     gf_deleteScanReports();
-    // Hook (livery index): gf_readDontUseTitles.
+    gf_readDontUseTitles();
     if (automatic) {
         lf_appendAutomaticFolders(folders);
     }
@@ -90,7 +91,7 @@ bool gf_scanLiveries(bool scan, bool automatic, bool prioritize, std::vector<std
     gf_clearScanReports();
     gf_clearStatus();
     gf_writeLiveriesXml();
-    // Hook (livery index): gf_processScannedLiveries.
+    gf_processScannedLiveries();
     g_scannedLiveries.clear();
     return true;
 }

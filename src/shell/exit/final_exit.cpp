@@ -18,6 +18,8 @@
 #include "shell/window/status_line.h"
 #include "traffic/realtraffic/rt_client.h"
 #include "traffic/realtraffic/rt_session.h"
+#include "traffic/creation/livery_choice.h"
+#include "traffic/events/flight_plans.h"
 #include "traffic/lists/ghosts.h"
 #include "traffic/lists/group_removals.h"
 
@@ -143,8 +145,10 @@ ExitEnd lf_exitSequence(ExitReason reason, int delaySeconds)
         g_stopRequested = true;
     }
     gf_requestSimConnectStop();
-    // Hook (live traffic): empty g_liveryTitleCache.
-    // Hook (live traffic): gf_removeFlightPlanFolder.
+    if (mainLoopEnded) {
+        g_liveryTitleCache.clear();
+    }
+    gf_removeFlightPlanFolder();
     lf_settleSettings(reason);
     // The matching's tallies are the main loop's: read only once it has ended.
     if (!gf_isRestart(reason) && mainLoopEnded) {

@@ -17,6 +17,7 @@
 #include "liveries/aircraft_types.h"
 #include "liveries/type_fixes.h"
 #include "shell/exit/exit_request.h"
+#include "shell/startup/airport_scan_command.h"
 #include "shell/startup/file_status.h"
 #include "shell/startup/livery_scan_command.h"
 #include "shell/startup/folder_tree.h"
@@ -151,13 +152,11 @@ void lf_liveryStep()
     gf_runLiveryScan(g_parScanLiveries.value);
 }
 
-// The add-on airport scan, when SCAN_AIRPORTS is set. The scan driver is
-// wired in here.
+// The add-on airport scan, when SCAN_AIRPORTS is set.
 void lf_airportStep()
 {
     if (g_parScanAirports.value) {
-        gf_showAirportFileCounts(0, 0);
-        gf_logWarning("the airport scan is not built yet: nothing scanned");
+        gf_runAirportScan();
     }
 }
 
