@@ -13,11 +13,9 @@
 #include "foundation/geo.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "liveries/dbase_fixture.h"
-#include "liveries/index/livery_index.h"
 #include "liveries/index/livery_index_reset.h"
-#include "liveries/index/livery_views.h"
+#include "liveries/installed_liveries.h"
 #include "liveries/matching/create_failures.h"
-#include "liveries/scan/livery_data.h"
 #include "traffic/creation/livery_choice.h"
 #include "traffic/creation/post_creation.h"
 #include "traffic/events/sim_message_handler.h"
@@ -25,10 +23,9 @@
 #include "traffic/tick/traffic_tick.h"
 
 #include <filesystem>
-#include <algorithm>
 #include <mutex>
-#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace traffic_test {
@@ -79,27 +76,12 @@ inline void readSmallDbase()
     gf_readDbaseFile(g_dbaseTempFile());
 }
 
-// The generic livery title of a type installLiveries gives.
-inline std::string genericTitle(const std::string& type)
-{
-    return "ZZZ generic " + type;
-}
+using livtest::genericTitle;
 
-// The livery tables as the start-up's livery step leaves them, built from
-// these liveries (sorted here) and a generic livery of every type of the data
-// base, so that at MATCHING_DEPTH 4 every aircraft of a known type has one.
+// The livery tables with these liveries and a generic livery of every type of the data base.
 inline void installLiveries(std::vector<LiveryData> liveries = {})
 {
-    gf_resetLiveryIndex();
-    for (const std::string& type : std::set<std::string>(g_knownTypes.begin(), g_knownTypes.end())) {
-        liveries.emplace_back(1, "ZZZ", type, false, genericTitle(type), "", false);
-    }
-    std::stable_sort(liveries.begin(), liveries.end());
-    g_scannedLiveries.assign(liveries.begin(), liveries.end());
-    gf_buildLiveryIndex();
-    gf_buildAirlineLiveryMaps();
-    gf_buildTypeLiveryMaps();
-    g_scannedLiveries.clear();
+    livtest::installLiveries(std::move(liveries), g_knownTypes);
 }
 
 class LiveTrafficTest : public TrafficTest {

@@ -3,6 +3,7 @@
 #include "airports/files/stand.h"
 #include "foundation/log.h"
 #include "foundation/settings/settings_catalogue.h"
+#include "liveries/matching/create_failures.h"
 #include "liveries/matching/matching_rules.h"
 #include "traffic/records/aircraft_record.h"
 
@@ -11,6 +12,10 @@
 bool AircraftRecord::matchStaticLivery(const Stand& stand)
 {
     const bool log = g_parLog.value;
+    // A title the simulator refused is not tried again, even one the static came with.
+    if (!liveryTitle.empty() && gf_isFailedLiveryTitle(liveryTitle)) {
+        liveryTitle = {};
+    }
     if (!liveryTitle.empty()) {
         if (log) {
             gf_logLine(fmt::format("          {} =s= {}", reportLine(), liveryTitle));
