@@ -242,7 +242,11 @@ private:
             folder.listed = true;
             jobs_.insert(jobs_.end(), jobs.begin(), jobs.end());
         }
-        if (!jobs.empty()) {
+        // A worker per new job, no more: most folders bring one job, and waking
+        // every worker for it only has them fight over the lock.
+        if (jobs.size() == 1) {
+            jobReady_.notify_one();
+        } else if (!jobs.empty()) {
             jobReady_.notify_all();
         }
     }
