@@ -5,6 +5,9 @@
 #include "airports/files/airport_file_location.h"
 #include "airports/files/learned_file_path.h"
 #include "airports/files/parking_file_reader.h"
+#include "airports/files/stand_list.h"
+#include "airports/park/park_airport_state.h"
+#include "airports/park/park_file_load.h"
 #include "foundation/files/meta_block.h"
 #include "foundation/geo.h"
 #include "foundation/settings/settings_catalogue.h"
@@ -111,4 +114,18 @@ TEST_F(DemoAirportFilesTest, LinkFilesOfThePublisherLeadToItsArchive)
                   fs::path(msfs2020 ? "airports/learned" : "airports/learned2024") / "thirdparty" /
                       "Northwind Scenery" / "EHAM.xml");
     }
+}
+
+TEST_F(DemoAirportFilesTest, TheDemoAirportLoadsAsTheParkAirport)
+{
+    g_parkAirport = AirportInfo{"EHAM", "AMS", 52.308601, 4.763889, -11.0};
+    AirportFileInfo info;
+    QualityFactors qf;
+    EXPECT_EQ(gf_readApf("archive/stock/EHAM.xml", info, qf), "");
+    ASSERT_EQ(g_stands.size(), 10u);
+    EXPECT_EQ(g_stands.back().number, 10);
+    EXPECT_EQ(info.publisher, "stock");
+    EXPECT_EQ(info.learnedFile, fs::path("airports/learned/stock/EHAM.xml"));
+    EXPECT_EQ(qf.qfReal, -1);  // an archive without learned options
+    gf_resetParkAirportState();
 }

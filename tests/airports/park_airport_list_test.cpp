@@ -1,4 +1,5 @@
 #include "airports/airport_list.h"
+#include "airports/files/stand_list.h"
 #include "airports/park/park_airport_list.h"
 #include "airports/park/park_airport_state.h"
 #include "airports/park/park_list_reread.h"
@@ -312,6 +313,39 @@ TEST_F(ParkListRereadTest, TheReservedStandMovesOnlyWhenEveryConditionHolds)
     EXPECT_TRUE(gf_rereadParkAirports(false, message));
     EXPECT_EQ(g_reservedStand, "D2");
     EXPECT_EQ(message, "park airports and stands are okay");
+}
+
+TEST_F(ParkListRereadTest, TheMovedReservedStandCarriesTheReservedMark)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> stands;  // ids of the loaded stands
+        bool found;
+    };
+    const Case cases[] = {
+        {"both stands are loaded", {"D2", "D3", "D4"}, true},
+        {"the new stand is not in the file", {"D2", "D3"}, false},
+        {"no stands loaded", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_reservedStand = "D2";
+        g_window.reservedStandFound = !c.found;
+        g_stands.clear();
+        for (const char* id : c.stands) {
+            g_stands.emplace_back(id, std::vector<StandOption>{}, 52.3, 4.76, 0.0, 30.0, false, true, false);
+            g_stands.back().reserved = std::string(id) == "D2";
+        }
+        writeList("EHAM,D4\n");
+        std::string message;
+        EXPECT_TRUE(gf_rereadParkAirports(true, message));
+        EXPECT_EQ(g_reservedStand, "D4");
+        for (const Stand& s : g_stands) {
+            EXPECT_EQ(s.reserved, s.id == "D4") << s.id;
+        }
+        EXPECT_EQ(g_window.reservedStandFound.load(), c.found);
+    }
+    g_stands.clear();
 }
 
 TEST_F(ParkListRereadTest, AnUnknownAirportFailsTheRereadAndItsStatusStays)

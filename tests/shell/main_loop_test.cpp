@@ -1,3 +1,4 @@
+#include "traffic/park_airport_fixture.h"
 #include "foundation/time/clock.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/time/time_shift.h"
@@ -12,6 +13,10 @@
 #include "simlink/connection/sim_queues.h"
 #include "simlink/connection/sim_requests.h"
 #include "simlink/user/user_aircraft.h"
+#include "traffic/decoding/live_decode_inputs.h"
+#include "traffic/handover/traffic_handover.h"
+#include "traffic/intake/live_intake.h"
+#include "traffic/parked/parked_traffic.h"
 #include "traffic/realtraffic/reader_stopped.h"
 #include "traffic/realtraffic/rt_client.h"
 #include "traffic/handover/traffic_handover.h"
@@ -122,6 +127,54 @@ TEST_F(MainLoopTest, AStoppedFlightPausesOnceAndTheFirstTickAfterItResumes)
     EXPECT_EQ(cycles, 1000);
 }
 
+TEST_F(MainLoopTest, DelayedBatchesReachIntakeInEveryCycleRunningOrPaused)
+{
+    g_flightRunning = true;
+    gf_setMainLoopRunning(false);  // as the run phase leaves it
+    auto handTwoRecords = [] {
+        g_rtTrafficClient.live.assign(2, RtLiveRecord{});
+        g_rtTrafficClient.handBatch(30);
+    };
+    std::vector<std::int64_t> taken;  // records taken in by the cycle after each hand-over
+    std::vector<bool> running;        // the main-loop-running flag at cycles 1, 301 and 701
+    double pausedBoxTop = 0;
+    runLoop([&](int c) {
+        if (c == 1 || c == 301 || c == 701) {
+            running.push_back(gf_mainLoopRunning());
+        }
+        if (c == 301) {
+            // While running, the traffic tick refreshes the snapshot from the simulator.
+            g_userSnapshot.latitude = 52.3086;
+            g_userSnapshot.longitude = 4.7639;
+        }
+        if (c == 2 || c == 305 || c == 705) {
+            taken.push_back(gf_intakeCount());
+            handTwoRecords();
+        }
+        if (c == 3 || c == 306 || c == 706) {
+            taken.back() = gf_intakeCount() - taken.back();
+        }
+        if (c % 100 == 0) {
+            g_secondTick = true;
+        }
+        if (c == 300) {
+            g_flightRunning = false;
+        }
+        if (c == 500) {
+            pausedBoxTop = g_rtTrafficClient.liveBox.top;
+        }
+        if (c == 650) {
+            g_flightRunning = true;
+        }
+        if (c == 800) {
+            g_stopRequested = true;
+        }
+    });
+    EXPECT_EQ(running, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(taken, (std::vector<std::int64_t>{2, 2, 2}));
+    EXPECT_NEAR(pausedBoxTop, 52.3086 + 40 * 1.852 / 111.2, 1e-9) << "the query box follows the user while paused";
+}
+
 TEST_F(MainLoopTest, AnExitRequestEndsTheLoopWithinOneCycle)
 {
     for (const bool flight : {true, false}) {
@@ -187,9 +240,11 @@ TEST_F(MainLoopTest, PeriodicTasksRunOnTheirSeconds)
     bool halfDoneAt1215 = false;
     bool collectingAt1215 = false;
     bool lockedAt1215 = false;
+    bool parkedAskedAt1215 = false;
     bool halfDoneAt1230 = true;
     bool requestedAt1230 = true;
     std::string errorBefore1260;
+    ztest::setParkAirport(ztest::g_testEham);
     const MainLoopSide side;
     runLoop([&](int) {
         // One simulated second per cycle; n is the seconds count after this cycle's tick.
@@ -204,6 +259,7 @@ TEST_F(MainLoopTest, PeriodicTasksRunOnTheirSeconds)
             halfDoneAt1215 = g_reloadHalfDone;
             collectingAt1215 = g_rtTrafficClient.collectIds;
             lockedAt1215 = g_parkingControlsLocked;
+            parkedAskedAt1215 = gf_parkedTrafficAsked();
         }
         if (n == 1230) {
             halfDoneAt1230 = g_reloadHalfDone;
@@ -222,6 +278,7 @@ TEST_F(MainLoopTest, PeriodicTasksRunOnTheirSeconds)
     EXPECT_TRUE(halfDoneAt1215);
     EXPECT_TRUE(collectingAt1215);
     EXPECT_TRUE(lockedAt1215);
+    EXPECT_TRUE(parkedAskedAt1215) << "the reader fetches the parked traffic for the second step";
     EXPECT_FALSE(halfDoneAt1230);
     EXPECT_FALSE(requestedAt1230);
     // A failed reader ends the program at the next multiple of 30.

@@ -16,6 +16,7 @@
 #include "simlink/connection/sim_requests.h"
 #include "shell/window/window_requests.h"
 #include "simlink/user/user_aircraft.h"
+#include "traffic/intake/live_intake.h"
 #include "traffic/realtraffic/reader_stopped.h"
 #include "shell/window/main_window.h"
 
@@ -151,7 +152,15 @@ TEST_F(RunPhaseTest, AFlightLoadedLateIsWaitedForAndTheRunEndsInTheMainLoop)
     ASSERT_FALSE(weather.empty());
     EXPECT_EQ(weather.front().fields.at("lat"), "52.3086");
     EXPECT_EQ(weather.front().fields.at("lon"), "4.7639");
-    EXPECT_TRUE(logHas("No traffic in this region?")) << "no traffic reader yet, so no traffic";
+    // The traffic reader read the history and polled; the main loop took the batches in.
+    EXPECT_FALSE(logHas("No traffic in this region?"));
+    EXPECT_TRUE(logHas("          Traffic Reader connected"));
+    EXPECT_GT(g_rtTrafficClient.acceptedTotal.load(), 0);
+    EXPECT_GT(gf_intakeCount(), 0);
+    const auto traffic = service().requestsTo("/v4/traffic");
+    ASSERT_GE(traffic.size(), 2U);
+    EXPECT_EQ(traffic.front().fields.at("buffercount"), "5");
+    EXPECT_EQ(traffic[1].fields.count("buffercount"), 0U);
     EXPECT_EQ(mainLoopCycles.load(), 300) << "the close ended the main loop within its cycle";
     EXPECT_FALSE(g_window.rtNotStarted);
     EXPECT_EQ(g_simRequestErrors.load(), 0);
@@ -177,7 +186,9 @@ TEST_F(RunPhaseTest, ACloseDuringAnyWaitEndsTheRunPhaseWithoutAMainLoop)
         {"for a flight", 1e6, nullptr, 0, nullptr, g_flightPollInterval, false},
         {"for the session", 0, "/v4/auth", 400, nullptr, g_sessionPollInterval, true},
         {"for the QNH", 0, "/v4/weather", 0, "not json", g_qnhPollInterval, true},
-        {"for the first traffic", 0, nullptr, 0, nullptr, g_firstTrafficPollInterval, true},
+        // Replies without records keep the wait for the first traffic going.
+        {"for the first traffic", 0, "/v4/traffic", 0, R"({"status":200,"rrl":10,"data":{}})",
+         g_firstTrafficPollInterval, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wait);

@@ -46,14 +46,23 @@ std::string gf_downloadApf(std::string_view serverPath, const fs::path& localPat
     return "";
 }
 
+bool gf_downloadStockFile(std::string_view icao, const fs::path& target)
+{
+    const fs::path name = gf_apfFileName(icao);
+    if (name.empty()) {
+        return false;
+    }
+    // The stock archive lies in the 2020 folder only.
+    return lf_download(gf_airportFilesUrl(true) + lf_stockArchive + name.string(), target);
+}
+
 bool gf_serverHasStockFile(std::string_view icao)
 {
     const fs::path target = gf_apfFileName(icao);
     if (target.empty()) {
         return false;
     }
-    // The stock archive lies in the 2020 folder only.
-    const bool found = lf_download(gf_airportFilesUrl(true) + lf_stockArchive + target.string(), target);
+    const bool found = gf_downloadStockFile(icao, target);
     gf_removeIfExists(target);
     return found;
 }

@@ -19,6 +19,10 @@ std::string gf_airportFileUrl(std::string_view serverPath);
 // g_apfDownloadErrorText (logged with the address). A server path that could
 // lead out of the server's folder is refused the same way.
 std::string gf_downloadApf(std::string_view serverPath, const std::filesystem::path& localPath);
+// Downloads the server's stock file archive/stock/{ICAO}.xml (always from the
+// 2020 folder, the only stock archive) into target; false when it did not
+// arrive or the code is no safe file name (nothing is asked then).
+bool gf_downloadStockFile(std::string_view icao, const std::filesystem::path& target);
 // Whether the server's stock archive holds the airport's file: it is
 // downloaded into {ICAO}.xml in the working folder, which is removed again
 // whatever the outcome (a removal that fails throws filesystem_error).

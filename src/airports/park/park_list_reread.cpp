@@ -1,5 +1,7 @@
 #include "airports/park/park_list_reread.h"
 
+#include "airports/files/stand_list.h"
+
 #include "airports/park/park_airport_list.h"
 #include "airports/park/park_airport_state.h"
 #include "foundation/settings/settings_catalogue.h"
@@ -38,22 +40,27 @@ bool gf_rereadParkAirports(bool checkReservedStand, std::string& message)
         return false;
     }
     std::optional<std::string> moved;
+    bool found = false;
     if (checkReservedStand) {
         const std::lock_guard lock(g_standsMutex);
         moved = lf_movedReservedStand();
         if (moved) {
             message = fmt::format("reserved stand changed from \"{}\" to \"{}\"", g_reservedStand, *moved);
-            // Hook (airports and parking): when g_reservedStand is not empty, the stand with that id
-            // (gf_findStandById) loses its reserved mark.
+            if (const auto old = gf_findStandById(g_reservedStand); old != g_stands.end()) {
+                old->reserved = false;
+            }
             g_reservedStand = *moved;
             // Hook (airports and parking): gf_removeReservedStandOccupant removes the static or
             // parked live aircraft standing on the new reserved stand.
-            // Hook (airports and parking): the stand with the new id (gf_findStandById) gets its
-            // reserved mark, and g_window.reservedStandFound tells whether there is one.
+            if (const auto now = gf_findStandById(g_reservedStand); now != g_stands.end()) {
+                now->reserved = true;
+                found = true;
+            }
         }
     }
     // The window is told after the stand lock is released.
     if (moved) {
+        g_window.reservedStandFound = found;
         gf_showReservedStand(*moved);
     }
     if (message.empty()) {

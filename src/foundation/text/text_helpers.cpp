@@ -8,19 +8,30 @@ constexpr std::string_view lf_blankSet = " \t\n\r";
 constexpr std::size_t lf_commaReserve = 24;
 constexpr std::size_t lf_semicolonReserve = 16;
 
+std::string_view lf_trimmed(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(lf_blankSet);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const std::size_t last = text.find_last_not_of(lf_blankSet);
+    return text.substr(first, last - first + 1);
+}
+
 template <typename Container>
 void lf_split(std::string_view text, char separator, Container& items)
 {
+    using Item = typename Container::value_type;
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find(separator, start);
         if (end == std::string_view::npos) {
             if (start < text.size()) {
-                items.push_back(gf_trim(text.substr(start)));
+                items.push_back(Item(lf_trimmed(text.substr(start))));
             }
             return;
         }
-        items.push_back(gf_trim(text.substr(start, end - start)));
+        items.push_back(Item(lf_trimmed(text.substr(start, end - start))));
         start = end + 1;
     }
 }
@@ -34,18 +45,20 @@ char lf_upper(char c)
 
 std::string gf_trim(std::string_view text)
 {
-    const std::size_t first = text.find_first_not_of(lf_blankSet);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const std::size_t last = text.find_last_not_of(lf_blankSet);
-    return std::string(text.substr(first, last - first + 1));
+    return std::string(lf_trimmed(text));
 }
 
 std::vector<std::string> gf_splitComma(std::string_view text)
 {
     std::vector<std::string> items;
     items.reserve(lf_commaReserve);
+    lf_split(text, ',', items);
+    return items;
+}
+
+std::vector<std::string_view> gf_splitCommaViews(std::string_view text)
+{
+    std::vector<std::string_view> items;
     lf_split(text, ',', items);
     return items;
 }

@@ -14,6 +14,8 @@ std::string gf_trim(std::string_view text);
 // after the last separator, where the rest counts only when it is not empty:
 // "a,b," gives a, b; "a,,b" gives a, "", b; "" gives nothing.
 std::vector<std::string> gf_splitComma(std::string_view text);
+// The same items as views into text, for readers of long lists that copy few.
+std::vector<std::string_view> gf_splitCommaViews(std::string_view text);
 std::vector<std::string> gf_splitCommaNoReserve(std::string_view text);
 std::list<std::string> gf_splitCommaToList(std::string_view text);
 // The same with ";" as separator.

@@ -21,6 +21,9 @@
 #include "simlink/connection/sim_connection.h"
 #include "simlink/connection/sim_queues.h"
 #include "simlink/user/user_aircraft.h"
+#include "traffic/handover/traffic_handover.h"
+#include "traffic/parked/parked_traffic.h"
+#include "traffic/reader/traffic_box.h"
 #include "traffic/realtraffic/reader_stopped.h"
 #include "traffic/realtraffic/reader_user_position.h"
 #include "traffic/realtraffic/rt_client.h"
@@ -57,7 +60,7 @@ void lf_storeWeekSlot()
 void lf_flightNotRunning()
 {
     if (!g_flightPaused) {
-        // Hook (live traffic): gf_setMainLoopRunning(false) under the traffic-buffer lock.
+        gf_setMainLoopRunning(false);
         g_flightPaused = true;
         g_pausedCycles = g_pausedRefreshCycles;
         {
@@ -73,7 +76,7 @@ void lf_flightNotRunning()
     gf_takeDelayedTraffic();
     if (--g_pausedCycles == 0) {
         gf_handleRereadRequest();
-        // Hook (live traffic): gf_updateTrafficBox.
+        gf_updateTrafficBox();
         g_pausedCycles = g_pausedRefreshCycles;
         gf_updateAircraftCounts();
         lf_storeWeekSlot();
@@ -99,7 +102,7 @@ void lf_everySecond()
     if (g_flightPaused) {
         g_flightPaused = false;
         gf_logLine(fmt::format("{} Flight resumed", gf_utcClock()));
-        // Hook (live traffic): gf_setMainLoopRunning(true).
+        gf_setMainLoopRunning(true);
     }
     gf_ageStatus();
     gf_updateAircraftCounts();
@@ -129,6 +132,8 @@ void lf_reloadStep()
         g_reloadHalfDone = true;
         gf_lockParkingControls();
         g_rtTrafficClient.collectIds = true;
+        // The plan of the second step takes the parked traffic fetched meanwhile.
+        gf_askParkedTraffic();
         return;
     }
     g_reloadHalfDone = false;
@@ -144,7 +149,7 @@ void lf_every15Seconds()
 {
     gf_updateRtLights();
     gf_copyUserPositionForReaders();
-    // Hook (live traffic): gf_updateTrafficBox.
+    gf_updateTrafficBox();
     // Hook (airports and parking): gf_removeReservedStandOccupant when g_reservedStand is set.
     gf_handleRereadRequest();
     lf_reloadStep();
@@ -252,7 +257,7 @@ void mainLoop()
         g_loopSeconds = 0;
         SteadyTime deadline = gf_steadyNow() + g_mainLoopCycle;
         lf_storeWeekSlot();
-        // Hook (live traffic): gf_setMainLoopRunning(true) under the traffic-buffer lock.
+        gf_setMainLoopRunning(true);
         g_parCallsign2Objectid.setEnabled(true);
         const os::TimerResolution resolution(timerResolutionMs);
         for (;;) {

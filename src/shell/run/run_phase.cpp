@@ -25,6 +25,9 @@
 #include "simlink/connection/sim_queues.h"
 #include "simlink/connection/sim_requests.h"
 #include "simlink/user/user_aircraft.h"
+#include "traffic/handover/traffic_handover.h"
+#include "traffic/reader/traffic_box.h"
+#include "traffic/reader/traffic_reader.h"
 #include "traffic/realtraffic/reader_stopped.h"
 #include "traffic/realtraffic/reader_user_position.h"
 #include "traffic/realtraffic/rt_client.h"
@@ -89,6 +92,11 @@ void lf_enableTimeShiftControls(bool professional)
 void lf_startWeatherReader()
 {
     gf_startProgramThread("weather reader", [] { gf_weatherReaderThread(); });
+}
+
+void lf_startTrafficReader()
+{
+    gf_startProgramThread("traffic reader", [] { gf_trafficReaderThread(); });
 }
 
 bool lf_noTrafficYet()
@@ -160,8 +168,8 @@ void lf_runSteps()
     if (gf_exitOrStopPending()) {
         return;
     }
-    // Hook (live traffic): gf_setMainLoopRunning(false) under the traffic-buffer lock.
-    // Hook (live traffic): gf_updateTrafficBox.
+    gf_setMainLoopRunning(false);
+    gf_updateTrafficBox();
     gf_rtLogin();
     g_window.trafficLight = g_lightIdle;
     gf_repaintArea(WindowArea::Top);
@@ -183,8 +191,7 @@ void lf_runSteps()
     if (gf_exitOrStopPending()) {
         return;
     }
-    // Hook (live traffic): start the traffic reader gf_trafficReaderThread
-    // (counted, through gf_startProgramThread).
+    lf_startTrafficReader();
     gf_copyUserPositionForReaders();
     if (g_rtReaderFailed) {
         gf_showError("Reader error");

@@ -7,6 +7,7 @@
 #include "shell/window/text_box_display.h"
 #include "shell/window/window_requests.h"
 #include "simlink/user/user_aircraft.h"
+#include "traffic/reader/traffic_box.h"
 
 #include <cmath>
 
@@ -70,7 +71,7 @@ void gf_autoRange()
     gf_setLateralRange(range);
     if (g_parLateralRange.value != before) {
         gf_showIntParameter(g_parLateralRange);
-        // Hook (live traffic): gf_updateTrafficBox, the live query box for the new range.
+        gf_updateTrafficBox();  // the live query box for the new range
     }
     g_autoRangeAt10 = g_parAutoRange.value && range == groundRangeNm;
 }

@@ -1,5 +1,8 @@
 #include "traffic/lists/coupled_check.h"
 
+#include "airports/learning/coupled_callsigns.h"
+#include "foundation/time/week_slot.h"
+
 #include "traffic/lists/static_twin.h"
 #include "traffic/records/aircraft_removal.h"
 #include "traffic/tick/traffic_state.h"
@@ -21,8 +24,8 @@ void gf_coupledCheck()
         return;
     }
     if (!live->coupledSearched) {
-        // Hook (airports and parking): lf_searchForCoupledCsAroundThisTime with
-        // WeekSlot::fromPacked(g_weekSlotNow) and *live, then live->coupledSearched := true.
+        gf_searchForCoupledCsAroundThisTime(WeekSlot::fromPacked(g_weekSlotNow), *live);
+        live->coupledSearched = true;
     }
     if (live->callsign.empty()) {
         return;

@@ -12,6 +12,14 @@
 
 std::vector<std::string> g_removedGhosts;
 
+std::string gf_withoutGhostMark(std::string_view callsign)
+{
+    if (callsign.ends_with(g_ghostMark)) {
+        callsign.remove_suffix(1);
+    }
+    return std::string(callsign);
+}
+
 void gf_removeGhostOf(std::string_view callsign)
 {
     const std::string ghost = std::string(callsign) + g_ghostMark;

@@ -10,6 +10,9 @@
 
 inline constexpr char g_ghostMark = '_';
 
+// The callsign without one trailing "_": a ghost's plain twin.
+std::string gf_withoutGhostMark(std::string_view callsign);
+
 // The callsigns (ending in "_") of the ghosts removed by gf_removeGhostOf during this run.
 extern std::vector<std::string> g_removedGhosts;
 

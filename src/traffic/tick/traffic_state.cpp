@@ -1,6 +1,7 @@
 #include "traffic/tick/traffic_state.h"
 
 #include "airports/files/stand_list.h"
+#include "airports/learning/park_slots.h"
 #include "airports/park/park_airport_state.h"
 
 #include "foundation/log.h"
@@ -106,7 +107,7 @@ void gf_resetTrafficState()
     lf_deleteCallsignFileQuietly();
     g_parkingControlsLocked = false;
     gf_repaintArea(WindowArea::Middle);
-    // Hook (airports and parking): empty g_aircraftParkSlots.
+    g_aircraftParkSlots.clear();
     g_liveAircraft.clear();
     g_qnh = g_defaultQnhHpa;
     // Hook (live traffic): empty g_noMatchKeys.
