@@ -50,7 +50,7 @@ TEST_F(AirSegment, TheAltitudeStepFollowsTheSegmentsPhase)
         SCOPED_TRACE(c.name);
         g_trafficTicks = now;
         g_qnh = c.qnh;
-        g_parkAirport = AirportInfo{};
+        ztest::setParkAirport(AirportInfo{});
         if (c.parkAirport) {
             setParkAirport(along(f, 0, 3), 100);
         }

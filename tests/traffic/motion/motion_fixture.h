@@ -5,6 +5,7 @@
 // handed over, and the client events from the simulator link's queue.
 
 #include "traffic/traffic_fixture.h"
+#include "traffic/park_airport_fixture.h"
 
 #include "airports/park/park_airport_state.h"
 #include "foundation/geo.h"
@@ -198,11 +199,7 @@ protected:
 
     static void setParkAirport(const LatLon& at, double elevationFt)
     {
-        g_parkAirport.code = "EZVK";
-        g_parkAirport.iata = "ZVK";
-        g_parkAirport.lat = at.lat;
-        g_parkAirport.lon = at.lon;
-        g_parkAirport.alt = elevationFt;
+        ztest::setParkAirport(AirportInfo{"EZVK", "ZVK", at.lat, at.lon, elevationFt});
     }
 };
 
