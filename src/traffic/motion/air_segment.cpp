@@ -76,9 +76,13 @@ void AiAircraft::airSegment()
             }
             setGear(1);
         } else if (!approach) {
+            // Near the ground the climb-out keeps climbing through the data's noise; a
+            // descent (a landing away from the park airport) follows its data.
             const double step = (next.altitude - altitude) / ticks;
-            altitudeStep = agl > g_lowAglFt ? std::min(step, climbStep)
-                                            : std::min(climbStep, std::max(step, g_lowestClimbFtPerTick));
+            const bool descending = next.verticalRate <= g_descentRateFpm;
+            altitudeStep = agl > g_lowAglFt || descending
+                               ? std::min(step, climbStep)
+                               : std::min(climbStep, std::max(step, g_lowestClimbFtPerTick));
         } else if (front.altitude != next.altitude || agl > g_lowAglFt ||
                    front.verticalRate + next.verticalRate > g_approachLevelRatesFpm) {
             altitudeStep = (next.altitude - altitude) / ticks;

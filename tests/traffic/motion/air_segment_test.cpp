@@ -37,6 +37,8 @@ TEST_F(AirSegment, TheAltitudeStepFollowsTheSegmentsPhase)
         {"climb limited by the climb step", true, true, 3000, 5000, 3000, false, false, 1013, 0, 0, 0.6, false},
         {"descent as the data says", true, true, 3000, 2500, 3000, false, false, 1013, 0, 0, -0.5, false},
         {"low and level: at least the lowest climb", true, true, 600, 600, 500, false, false, 1013, 0, 0, 0.2, false},
+        {"low and sinking a little after a climb-out", true, true, 600, 580, 500, false, false, 1013, 0, -100, 0.2, false},
+        {"low and descending away from the park airport", true, true, 600, 300, 500, false, false, 1013, -700, -700, -0.3, false},
         {"lift-off seen late", false, true, 0, 300, 500, false, false, 1013, 0, 0, 0.3, false},
         {"lift-off to a lower point", false, true, 300, 200, 500, false, false, 1013, 0, 0, 0, false},
         {"to touchdown at the park airport", true, false, 500, 0, 400, false, true, 1013, -700, -500, (100 - 500) / 1000.0, true},
