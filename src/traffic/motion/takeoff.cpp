@@ -27,13 +27,11 @@ constexpr double lf_thirdClimbShare = 1.0 / 2;
 
 }  // namespace
 
-void AiAircraft::startTakeoffRoll()
+// The settings of a roll for take-off, from a stand-still or a touch and go.
+void AiAircraft::rollForTakeoff(std::int32_t throttle)
 {
-    if (towed) {
-        gf_logWarning("towed aircraft takes-off?");
-    }
     takeoffRoll = true;
-    setThrottle(g_throttleIdle);
+    setThrottle(throttle);
     setSpoilers(false);
     setFlaps(lf_rollFlaps);
     approach = false;
@@ -42,6 +40,14 @@ void AiAircraft::startTakeoffRoll()
     gf_queueLights(objectId, lf_takeoffLights);
     windowAfter = g_takeoffWindowAfterTicks;
     windowBefore = g_openWindowBeforeTicks;
+}
+
+void AiAircraft::startTakeoffRoll()
+{
+    if (towed) {
+        gf_logWarning("towed aircraft takes-off?");
+    }
+    rollForTakeoff(g_throttleIdle);
     // Hook (airports and parking): when the airline is known, gf_learnSoftOption(*this).
 }
 

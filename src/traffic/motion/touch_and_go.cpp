@@ -4,33 +4,16 @@
 
 #include "liveries/aircraft_types.h"
 #include "simlink/connection/ai_controls.h"
-#include "simlink/connection/sim_queues.h"
 #include "traffic/motion/motion_constants.h"
 #include "traffic/records/ai_aircraft.h"
-
-namespace {
-
-constexpr AiLights lf_takeoffLights{1, 1, 1, 1, 1, 1, 0};
-constexpr std::int32_t lf_rollFlaps = 1;
-
-}  // namespace
 
 void AiAircraft::startTouchAndGo()
 {
     setMotionState(MotionState::taxi);
-    takeoffRoll = true;
     // The touchdown put the spoilers handle out and the levers to full (or reverse):
     // a go-around needs both back before its throttle is set.
     if (category != g_categoryLight) {
         gf_setAiControls(objectId, AiControls{});
     }
-    setThrottle(g_throttleClimb);
-    setSpoilers(false);
-    setFlaps(lf_rollFlaps);
-    approach = false;
-    landedHere = false;
-    climbOut = false;
-    gf_queueLights(objectId, lf_takeoffLights);
-    windowBefore = g_openWindowBeforeTicks;
-    windowAfter = g_takeoffWindowAfterTicks;
+    rollForTakeoff(g_throttleClimb);
 }

@@ -125,6 +125,7 @@ struct AiAircraft : SimAircraft {
     bool skipToAirborne(std::size_t k);
     bool allAheadAirborne() const;
     bool allAheadAtRotationSpeed() const;
+    void rollForTakeoff(std::int32_t throttle);
     void startTakeoffRoll();
     void startTouchAndGo();
     void takeoffThrottle();
