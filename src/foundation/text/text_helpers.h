@@ -9,6 +9,8 @@
 
 // A copy without leading and trailing blank-set characters.
 std::string gf_trim(std::string_view text);
+// The same as a view into text.
+std::string_view gf_trimView(std::string_view text);
 
 // The items between "," separators, each trimmed; an empty item counts, except
 // after the last separator, where the rest counts only when it is not empty:
@@ -33,6 +35,8 @@ std::string gf_unquote(std::string_view text);
 std::string gf_asciiUpper(std::string_view text);
 // a equals b with b's ASCII letters in upper case (callers pass a in upper case).
 bool gf_equalsUpper(std::string_view a, std::string_view b);
+// a and b are equal when ASCII letter case is ignored.
+bool gf_equalsIcase(std::string_view a, std::string_view b);
 // t equals s followed by "*" (a static aircraft's callsign).
 bool gf_matchesWildcard(std::string_view s, std::string_view t);
 // The pattern, an ECMAScript regular expression with letter case ignored,

@@ -1,6 +1,9 @@
 #include "shell/run/main_loop.h"
 
+#include "airports/park/park_airport_state.h"
 #include "airports/park/park_list_reread.h"
+#include "airports/parked/reserved_stand_occupant.h"
+#include "airports/parked/static_twin_removal.h"
 #include "foundation/time/clock.h"
 #include "foundation/exception_reporter.h"
 #include "foundation/log.h"
@@ -36,6 +39,7 @@
 #include "traffic/lists/callsign_object_ids.h"
 #include "traffic/lists/coupled_check.h"
 #include "traffic/lists/group_removals.h"
+#include "traffic/tick/traffic_state.h"
 #include "traffic/tick/traffic_tick.h"
 
 #include <fmt/format.h>
@@ -150,7 +154,10 @@ void lf_every15Seconds()
     gf_updateRtLights();
     gf_copyUserPositionForReaders();
     gf_updateTrafficBox();
-    // Hook (airports and parking): gf_removeReservedStandOccupant when g_reservedStand is set.
+    // The main loop's own read of the reserved stand needs no lock.
+    if (!g_reservedStand.empty()) {
+        gf_removeReservedStandOccupant();
+    }
     gf_handleRereadRequest();
     lf_reloadStep();
 }
@@ -203,8 +210,11 @@ void lf_runTask(LoopTask task, std::int32_t n)
         }
         break;
     case LoopTask::staticTwins61:
-        // Hook (airports and parking): when static aircraft exist, gf_removeStaticTwinOfLive
-        // for every live aircraft in list order.
+        if (!g_staticAircraft.empty()) {
+            for (const AiAircraft& live : g_liveAircraft) {
+                gf_removeStaticTwinOfLive(live);
+            }
+        }
         break;
     case LoopTask::callsignObjectIds62:
         if (g_parCallsignObjectids.value && g_parMsfs2020.value) {

@@ -1,5 +1,6 @@
 #include "simlink/connection/sim_dispatch.h"
 
+#include "airports/stands/user_stand.h"
 #include "foundation/error_codes.h"
 #include "foundation/exceptions.h"
 #include "foundation/geo.h"
@@ -133,6 +134,8 @@ void lf_onSimException(const sc::ExceptionInfo& e)
 void lf_newFlight(std::string_view warning)
 {
     gf_logWarning(warning);
+    // The user's stand is kept in the park-airport list before the restart forgets the stands.
+    gf_rememberUserStand();
     gf_requestExit(ExitReason::restart, g_newFlightRestartDelaySeconds);
 }
 

@@ -31,6 +31,11 @@ struct AiAircraft : SimAircraft {
     void moveOneTick();
     // Changes the motion state and keeps the old one; the current state changes nothing.
     void setMotionState(MotionState state);
+    // The end of a taxi-in: the nearest free stand within 55 m (wide, with the
+    // fallback) or 20 m of the stream's last point is assigned and the aircraft
+    // sent there (airports/conflicts/park_at_nearest_stand.cpp). True when a
+    // stand was assigned.
+    bool parkAtNearestStand(bool wide);
 
     // The position block, in the order of the position update sent to the simulator.
     double lat = 0;            // degrees

@@ -3,7 +3,8 @@
 #include "airports/files/stand_list.h"
 #include "airports/learning/park_slots.h"
 #include "airports/park/park_airport_state.h"
-
+#include "airports/parked/parked_live_list.h"
+#include "airports/stands/parked_stand_sources.h"
 #include "foundation/log.h"
 #include "foundation/program_paths.h"
 #include "shell/window/main_window.h"
@@ -70,6 +71,7 @@ void gf_initTrafficState()
     // and 256 static removals (g_staticRemovals).
     // Hook (live traffic): reserve 128 post-creation entries (g_postCreation).
     gf_installTimeShiftRemovals();
+    gf_installParkedStandSources();
     // The throwing form: a file that cannot be deleted is the run phase's failure.
     std::filesystem::remove(g_callsign2ObjectIdFile());
 }
@@ -98,6 +100,7 @@ void gf_resetTrafficState()
     g_pendingLiveCreates.clear();
     g_pendingStaticCreates.clear();
     g_staticAircraft.clear();
+    g_parkedLiveList.clear();
     g_coupledCheckIds.clear();
 
     const std::lock_guard lock(g_trafficBufferMutex);
