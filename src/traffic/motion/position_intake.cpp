@@ -6,6 +6,7 @@
 #include "traffic/handover/traffic_ticks.h"
 #include "traffic/motion/motion_angles.h"
 #include "traffic/motion/motion_constants.h"
+#include "traffic/motion/motion_observer.h"
 #include "traffic/records/ai_aircraft.h"
 #include "traffic/records/aircraft_removal.h"
 
@@ -26,6 +27,14 @@ void lf_dueAfter(TrackPoint& point, const TrackPoint& last)
     }
 }
 
+void lf_append(AiAircraft& aircraft, const TrackPoint& point)
+{
+    aircraft.stream.push_back(point);
+    if (const MotionObserver& observer = gf_motionObserver(); observer.taken) {
+        observer.taken(aircraft, point);
+    }
+}
+
 }  // namespace
 
 void AiAircraft::addPosition(TrackPoint point)
@@ -35,13 +44,13 @@ void AiAircraft::addPosition(TrackPoint point)
         return;
     }
     if (stream.empty()) {
-        stream.push_back(point);
+        lf_append(*this, point);
         return;
     }
     if (motionState == MotionState::newAircraft) {
         if (checkNewPoint(point)) {
             lf_dueAfter(point, stream.back());
-            stream.push_back(point);
+            lf_append(*this, point);
         }
         return;
     }
@@ -92,7 +101,7 @@ void AiAircraft::addPosition(TrackPoint point)
             startTakeoffRoll();
         }
     }
-    stream.push_back(point);
+    lf_append(*this, point);
     if (stream.size() == 2 && stream.front().stopped && !point.stopped) {
         // A standing aircraft sets off at once.
         stream.front().dueTick = g_trafficTicks.load() + 1;

@@ -3,10 +3,12 @@
 // reached point leaves the stream. A stream that runs out is extended by a few
 // extrapolated points, then its aircraft is removed.
 
+#include "airports/learning/soft_learning.h"
 #include "foundation/geo.h"
 #include "traffic/handover/traffic_ticks.h"
 #include "traffic/motion/motion_angles.h"
 #include "traffic/motion/motion_constants.h"
+#include "traffic/motion/motion_observer.h"
 #include "traffic/records/ai_aircraft.h"
 #include "traffic/records/aircraft_removal.h"
 
@@ -33,8 +35,7 @@ void AiAircraft::advanceStream()
         }
         if (!extendStream()) {
             if (motionState != MotionState::parked) {
-                // Hook (airports and parking): gf_learnSoftOption(*this), a soft stand
-                // option for an aircraft whose data ends near the park airport.
+                gf_learnSoftOption(*this);
             }
             gf_removeAiAircraft(*this);
             return;
@@ -45,6 +46,9 @@ void AiAircraft::advanceStream()
 
 void AiAircraft::stepToNext()
 {
+    if (const MotionObserver& observer = gf_motionObserver(); observer.reached) {
+        observer.reached(*this, stream[0]);
+    }
     // Hook (ground movement): the ground curve of the last segment is cleared.
     {
         const TrackPoint& front = stream[0];

@@ -2,9 +2,11 @@
 // take-off run once the points ahead fly, and each tick of the run, the rotation
 // and the first climb until the aircraft is 800 ft above the ground.
 
+#include "airports/learning/soft_learning.h"
 #include "airports/park/park_airport_state.h"
 #include "foundation/log.h"
 #include "foundation/time/traffic_clock.h"
+#include "liveries/aircraft_types.h"
 #include "simlink/connection/sim_queues.h"
 #include "traffic/motion/flight_tables.h"
 #include "traffic/motion/motion_constants.h"
@@ -48,7 +50,9 @@ void AiAircraft::startTakeoffRoll()
         gf_logWarning("towed aircraft takes-off?");
     }
     rollForTakeoff(g_throttleIdle);
-    // Hook (airports and parking): when the airline is known, gf_learnSoftOption(*this).
+    if (gf_isKnownAirline(airline)) {
+        gf_learnSoftOption(*this);
+    }
 }
 
 // The throttle of a ground segment in the take-off roll: gently up while slow, then full.
