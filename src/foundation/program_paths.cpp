@@ -68,6 +68,12 @@ const fs::path& g_myRegcodesDir()
     return p;
 }
 
+const fs::path& g_regcodesTempFile()
+{
+    static const fs::path p = g_inputDir() / "temp.xml";
+    return p;
+}
+
 const fs::path& g_airportsMsfsXmlName()
 {
     static const fs::path p = fs::path("airports_msfs.xml");
@@ -263,6 +269,12 @@ const fs::path& g_airlineModelConversionsFile()
 const fs::path& g_liveriesSkippedOnPriorityFile()
 {
     static const fs::path p = g_outputInfoDir() / "LiveriesSkippedOnPriority.txt";
+    return p;
+}
+
+const fs::path& g_offlineRegcodesFile()
+{
+    static const fs::path p = g_outputInfoDir() / "OfflineRegcodes.txt";
     return p;
 }
 

@@ -75,26 +75,20 @@ protected:
         s.parkedSlot = slot;
         return s;
     }
-    static std::vector<std::string> removedLive()
+    // The callsigns of the aircraft of a list whose removal has started.
+    template <class Aircraft>
+    static std::vector<std::string> removedOf(const std::vector<Aircraft>& list)
     {
         std::vector<std::string> names;
-        for (const AiAircraft& a : g_liveAircraft) {
+        for (const Aircraft& a : list) {
             if (a.simStatus == SimStatus::beingRemoved) {
                 names.push_back(a.callsign);
             }
         }
         return names;
     }
-    static std::vector<std::string> removedStatics()
-    {
-        std::vector<std::string> names;
-        for (const SimAircraft& s : g_staticAircraft) {
-            if (s.simStatus == SimStatus::beingRemoved) {
-                names.push_back(s.callsign);
-            }
-        }
-        return names;
-    }
+    static std::vector<std::string> removedLive() { return removedOf(g_liveAircraft); }
+    static std::vector<std::string> removedStatics() { return removedOf(g_staticAircraft); }
 };
 
 TEST_F(ParkedBookkeepingTest, CountsAndMeanHoursOnThePanel)

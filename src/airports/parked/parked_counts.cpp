@@ -7,6 +7,7 @@
 #include "traffic/tick/traffic_state.h"
 
 #include <atomic>
+#include <vector>
 
 namespace {
 
@@ -24,6 +25,20 @@ private:
     std::int64_t sum_ = 0;
     std::int32_t count_ = 0;
 };
+
+// The counted aircraft of a list, parked from their parked slots to the traffic clock's half hour.
+template <class Aircraft, class Counted>
+MeanHours lf_meanOf(const std::vector<Aircraft>& list, Counted counted)
+{
+    const WeekSlot now = WeekSlot::fromPacked(g_weekSlotNow.load());
+    MeanHours mean;
+    for (const Aircraft& a : list) {
+        if (counted(a)) {
+            mean.add(a.parkedSlot, now);
+        }
+    }
+    return mean;
+}
 
 // Written only when it changed; then the park panel is repainted.
 void lf_show(std::atomic<float>& shown, float hours)
@@ -46,13 +61,7 @@ float gf_meanParkedHours(std::int64_t sumHalfHours, std::int32_t count)
 
 std::int32_t gf_countStatics(bool showMean)
 {
-    const WeekSlot now = WeekSlot::fromPacked(g_weekSlotNow.load());
-    MeanHours mean;
-    for (const SimAircraft& s : g_staticAircraft) {
-        if (gf_isPresentStatic(s)) {
-            mean.add(s.parkedSlot, now);
-        }
-    }
+    const MeanHours mean = lf_meanOf(g_staticAircraft, gf_isPresentStatic);
     if (showMean && !g_parWeek.value) {
         lf_show(g_window.meanStaticHours, mean.hours());
     }
@@ -61,13 +70,7 @@ std::int32_t gf_countStatics(bool showMean)
 
 std::int32_t gf_countParkedLive(bool showMean)
 {
-    const WeekSlot now = WeekSlot::fromPacked(g_weekSlotNow.load());
-    MeanHours mean;
-    for (const AiAircraft& a : g_liveAircraft) {
-        if (gf_isParkedLive(a)) {
-            mean.add(a.parkedSlot, now);
-        }
-    }
+    const MeanHours mean = lf_meanOf(g_liveAircraft, gf_isParkedLive);
     if (showMean) {
         lf_show(g_window.meanLiveParkHours, mean.hours());
     }
