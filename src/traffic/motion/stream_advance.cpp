@@ -14,15 +14,6 @@
 
 #include <algorithm>
 
-void AiAircraft::setMotionState(MotionState state)
-{
-    if (state == motionState) {
-        return;
-    }
-    previousMotionState = motionState;
-    motionState = state;
-}
-
 void AiAircraft::advanceStream()
 {
     for (;;) {
