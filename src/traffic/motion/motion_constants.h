@@ -2,13 +2,13 @@
 // The motion's tunables. Durations are in traffic ticks of 10 ms.
 
 #include <cstddef>
+#include "foundation/geo.h"
 #include "traffic/handover/traffic_ticks.h"
 
 #include <cstdint>
 
 // 360000 ticks to the hour: nautical miles x this / knots gives ticks.
 inline constexpr double g_ticksPerHour = 360000.0;
-inline constexpr double g_feetPerNm = 6076.11549;
 
 // A stream longer than this removes its aircraft (points).
 inline constexpr std::size_t g_largestStream = 200;

@@ -25,7 +25,6 @@ namespace motion_test {
 using namespace traffic_test;
 
 inline constexpr std::uint32_t g_objectId = 501;
-inline constexpr double g_feetPerNmTest = 6076.11549;
 
 // One point of a scripted stream; the fields a test leaves out are those of a
 // point on the ground standing still.
@@ -57,7 +56,7 @@ inline TrackPoint trackPoint(const Pt& p)
 // The point reached from a position along a bearing (degrees) over a distance in nautical miles.
 inline LatLon along(const LatLon& from, double bearingDeg, double nm)
 {
-    return gf_destinationPoint(from, bearingDeg * g_degToRad, nm * g_feetPerNmTest);
+    return gf_destinationPoint(from, bearingDeg * g_degToRad, nm * g_feetPerNm);
 }
 
 // Ticks to fly a distance at a speed.
