@@ -57,7 +57,7 @@ void AiAircraft::addPosition(TrackPoint point)
     switch (motionState) {
         case MotionState::taxiToStand:
         case MotionState::parked:
-            // Hook (airports and parking): once simStatus is 2, checkStandPoint decides
+            // Hook (ground movement): once simStatus is 2, checkStandPoint decides
             // whether the point is taken. Until then the aircraft stays where it is.
             return;
         case MotionState::pushBack:

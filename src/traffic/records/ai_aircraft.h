@@ -110,8 +110,7 @@ struct AiAircraft : SimAircraft {
     std::int32_t awayCount = 0;
     double course = 0;       // radians
     double agl = g_initialAglFt;  // feet above ground
-    // Hook (live traffic): the ground curve of the leg (its open ends not-a-number)
-    // comes with the ground movement.
+    // Hook (ground movement): the ground curve of the leg (its open ends not-a-number).
     bool turning = false;     // turning in place towards course on the ground
     double headingError = 0;  // degrees: the turn to course when the ground leg was planned
     std::int32_t flarePhase = 0;  // 0 none, 1 to 4 the flare's phases
