@@ -60,8 +60,8 @@ fi
 rt_base=${download_base%/downloads/}
 
 # The user's home (settings, the simulator's install tree with its scenario and
-# Community folder) and the program folder (data files, licence, park-airport
-# list, the liveries of an earlier scan).
+# Community folder: AI packages and add-on airports) and the program folder
+# (data files, licence, park-airport list).
 bash tools/demo/lay_out.sh "$repo/$build/demo" "$home" "$bin" "$download_base" "$rt_base"
 
 if [ -z "${DISPLAY:-}" ]; then
