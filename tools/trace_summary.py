@@ -22,7 +22,9 @@ the ground), parked (live aircraft that stood still on the ground for a
 minute after moving), removed (gone before the trace ends), left at the end,
 and the motion error: the distance from each received position of a created
 aircraft to its traced track (the track's nearest approach while the point is
-current), as median and largest, in the air and on the ground.
+current; points received in the minute before the aircraft left are not
+compared, as they may never have been flown), as median and largest, in the
+air and on the ground.
 """
 
 import argparse
@@ -51,6 +53,9 @@ STILL_SPEED_KT = 0.5
 # at its due time, a few seconds after it was received).
 MATCH_BEFORE_S = 30
 MATCH_AFTER_S = 120
+# A point received less than this before its aircraft left may never have been
+# flown (points are flown about half a minute late): it is not compared.
+FLOWN_WITHIN_S = 60
 SECONDS_PER_DAY = 86400
 RECEIVED_GREY = (150, 150, 150)
 
@@ -158,7 +163,7 @@ def motion_errors(tracks, received):
             for shift in (0, SECONDS_PER_DAY):
                 lo = bisect.bisect_left(t.times, p["time"] + shift - MATCH_BEFORE_S)
                 hi = bisect.bisect_right(t.times, p["time"] + shift + MATCH_AFTER_S)
-                if t.times and (p["time"] + shift < t.times[0] or p["time"] + shift > t.times[-1]):
+                if t.times and (p["time"] + shift < t.times[0] or p["time"] + shift > t.times[-1] - FLOWN_WITHIN_S):
                     continue
                 for i in range(lo, max(lo, hi - 1)):
                     d = segment_distance_m(p["lat"], p["lon"], t.points[i], t.points[i + 1])

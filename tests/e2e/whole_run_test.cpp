@@ -39,8 +39,8 @@ using ztest::e2e::TraceRow;
 // What the run can show only once the program does it: a check that needs one
 // of these skips, naming it, until it is built, and its flag turns true here
 // when it lands.
-constexpr bool g_liveryScanBuilt = false;     // the livery scan of the installed packages and livery matching
-constexpr bool g_motionBuilt = false;         // flying the received positions, take-off and landing
+constexpr bool g_liveryScanBuilt = true;      // the livery scan of the installed packages and livery matching
+constexpr bool g_motionBuilt = true;          // flying the received positions, take-off and landing
 constexpr bool g_groundMovementBuilt = false; // taxiing, push back, taking and leaving a stand
 constexpr bool g_parkAirportBuilt = false;    // choosing and loading the park airport, saving its learned file
 
@@ -53,6 +53,10 @@ constexpr double g_motionGoalLargestAirM = 30;
 // to well after it (the program shows a point at its due time, a few seconds later).
 constexpr double g_matchBeforeS = 30;
 constexpr double g_matchAfterS = 120;
+// A point received less than this before its aircraft left the simulator may
+// never have been flown (the program flies points about half a minute late):
+// it is not compared.
+constexpr double g_flownWithinS = 60;
 // A traced step may exceed the aircraft's fastest received speed by this share
 // (accelerating along a curve) plus the margin.
 constexpr double g_stepSpeedShare = 1.5;
@@ -305,8 +309,9 @@ TEST_F(WholeRun, AircraftMoveThroughTheirReceivedPositionsWithinTheMotionsBound)
         for (const standin::RtServedPosition* p : received[callsign]) {
             fastestKt = std::max(fastestKt, p->groundSpeedKt);
             const double t = p->timeS;
-            if (t < static_cast<double>(lf_unixOf(rows.front())) || t > static_cast<double>(lf_unixOf(rows.back()))) {
-                continue;  // received while the aircraft was not in the simulator
+            if (t < static_cast<double>(lf_unixOf(rows.front())) ||
+                t > static_cast<double>(lf_unixOf(rows.back())) - g_flownWithinS) {
+                continue;  // received while the aircraft was not in the simulator, or too late to be flown
             }
             double best = std::numeric_limits<double>::max();
             for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
