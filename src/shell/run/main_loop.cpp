@@ -1,5 +1,6 @@
 #include "shell/run/main_loop.h"
 
+#include "airports/lifecycle/park_airport_tick.h"
 #include "airports/park/park_airport_state.h"
 #include "airports/park/park_list_reread.h"
 #include "airports/parked/reserved_stand_occupant.h"
@@ -206,7 +207,7 @@ void lf_runTask(LoopTask task, std::int32_t n)
     case LoopTask::every24Hours: lf_every24Hours(); break;
     case LoopTask::parkAirport16:
         if (!g_reloadHalfDone) {
-            // Hook (airports and parking): gf_parkAirportTick(false).
+            gf_parkAirportTick(false);
         }
         break;
     case LoopTask::staticTwins61:
