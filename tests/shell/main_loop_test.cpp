@@ -1,4 +1,6 @@
 #include "traffic/park_airport_fixture.h"
+#include "airports/airport_list.h"
+#include "airports/park_load_fixture.h"
 #include "airports/files/stand_list.h"
 #include "airports/park/park_airport_state.h"
 #include "foundation/time/clock.h"
@@ -31,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -352,6 +355,50 @@ TEST_F(MainLoopTest, TheParkedAircraftAreCountedAndKeptOffTheReservedStandAndDou
     gf_resetTrafficState();
     const std::lock_guard lock(g_standsMutex);
     g_reservedStand.clear();
+}
+
+TEST_F(MainLoopTest, TheParkAirportIsChosenAtSixteenSecondsAndLoadedSixteenSecondsLater)
+{
+    using ztest::ParkLoadTest;
+    gf_resetAirportList();
+    g_airports = {{"EHAM", "AMS", 52.308601, 4.763889, -11}};
+    ztest::writeFile("airports/my_thirdparty/EHAM.xml",
+                     ParkLoadTest::apfText(ParkLoadTest::parameter("airport_name", "Amsterdam Schiphol") +
+                                               ParkLoadTest::parameter("publisher", "Northwind Scenery") +
+                                               ParkLoadTest::parameter("altitude", "-11"),
+                                           ParkLoadTest::parkpos("S1", 52.3100, 4.7600, 37.04)));
+    {
+        // On the ground at Schiphol: the traffic tick copies this once a second.
+        const std::lock_guard lock(g_userAircraftMutex);
+        g_userAircraft.latitude = 52.3086;
+        g_userAircraft.longitude = 4.7639;
+    }
+    g_userOnGround = true;
+    g_userGroundKnown = true;
+    g_flightRunning = true;
+    const MainLoopSide side;
+    std::vector<std::string> chosen;  // the park airport at the end of each second
+    std::vector<bool> loaded;
+    runLoop([&](int) {
+        const std::int32_t n = g_loopSeconds;
+        if (n >= 1) {
+            chosen.push_back(g_parkAirport.code);
+            loaded.push_back(g_apfLoaded);
+        }
+        if (n == 40) {
+            g_stopRequested = true;
+        }
+        g_secondTick = true;
+    });
+    ASSERT_EQ(chosen.size(), 40u);
+    EXPECT_EQ(chosen[14], "") << "at 15 s";
+    EXPECT_EQ(chosen[15], "EHAM") << "chosen at 16 s";
+    EXPECT_FALSE(loaded[30]) << "at 31 s";
+    EXPECT_TRUE(loaded[31]) << "loaded at 32 s";
+    EXPECT_EQ(g_stands.size(), 1u);
+    EXPECT_TRUE(loaded.back()) << "kept on the ground";
+    gf_resetTrafficState();
+    gf_resetAirportList();
 }
 
 TEST_F(MainLoopTest, TheTrafficTicksWhileAFlightRunsAndTheWindowsRequestsAreServedOnTheSecond)

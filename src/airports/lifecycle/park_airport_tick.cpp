@@ -22,7 +22,6 @@
 #include <fmt/format.h>
 
 #include <exception>
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -119,9 +118,10 @@ void lf_choose(const LatLon& position, bool loadNow)
         } else {
             lf_chooseInAir(position);
         }
-    } catch (const std::filesystem::filesystem_error& e) {
-        // A file that cannot be looked at chooses nothing; the next tick tries again.
-        gf_showStatus(fmt::format("park airport not chosen: {}", e.what()), true);
+    } catch (const std::exception& e) {
+        // A file that cannot be looked at, or a server that cannot be asked,
+        // chooses nothing, and the next tick tries again.
+        gf_showStatus(e.what(), true);
     }
 }
 

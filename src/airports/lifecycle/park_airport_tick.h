@@ -15,7 +15,7 @@
 inline constexpr double g_groundAirportReachNm = 5.0;
 
 // One evaluation. loadNow (the run's start only): an airport found on the
-// ground is loaded in this call. An error raised while a file is loaded is
-// shown as the status (logged) and the airport is left: it never ends the
-// main loop.
+// ground is loaded in this call. An error raised while an airport's file is
+// looked for or loaded is shown as the status (logged), and the airport is
+// not chosen or is left: it never ends the main loop.
 void gf_parkAirportTick(bool loadNow);
