@@ -355,6 +355,11 @@ fs::path g_appDataDir()
     return root.empty() ? fs::path("Zavik") : root / "Zavik";
 }
 
+fs::path g_flightPlanDir()
+{
+    return g_appDataDir() / "orig_dest";
+}
+
 std::string g_parametersXmlPath()
 {
     return (g_appDataDir() / "parameters.xml").string();

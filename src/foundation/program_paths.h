@@ -70,6 +70,8 @@ const std::filesystem::path& g_insideSystemsDirName();  // the RealTraffic app's
 std::filesystem::path gf_knownFolderPath(os::KnownFolder folder);
 // Roaming application data / "Zavik"; the relative "Zavik" when that folder is unknown.
 std::filesystem::path g_appDataDir();
+// g_appDataDir() / "orig_dest": the AI flight plans.
+std::filesystem::path g_flightPlanDir();
 // g_appDataDir() / "parameters.xml", as UTF-8 text.
 std::string g_parametersXmlPath();
 // Roaming application data / "InsideSystems" / "RealTraffic.lic".

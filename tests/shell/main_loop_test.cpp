@@ -321,6 +321,8 @@ TEST_F(MainLoopTest, TheParkedAircraftAreCountedAndKeptOffTheReservedStandAndDou
     a.objectId = 301;
     a.onGround = true;
     a.motionState = MotionState::parked;
+    // Far from the user's aircraft: collision avoidance leaves it alone.
+    a.lat = 10;
     g_liveAircraft = {a};
     g_flightRunning = true;
     std::vector<SimStatus> at14;
@@ -411,6 +413,8 @@ TEST_F(MainLoopTest, TheTrafficTicksWhileAFlightRunsAndTheWindowsRequestsAreServ
         AiAircraft a(p, r, 0);
         a.simStatus = SimStatus::inSim;
         a.objectId = 301 + static_cast<std::uint32_t>(g_liveAircraft.size());
+        // Far from the user's aircraft: collision avoidance leaves them alone.
+        a.lat = 10;
         g_liveAircraft.push_back(a);
     }
     r.callsign = "DLH1*";

@@ -19,6 +19,8 @@
 #include "shell/window/status_line.h"
 #include "traffic/realtraffic/rt_client.h"
 #include "traffic/realtraffic/rt_session.h"
+#include "traffic/creation/livery_choice.h"
+#include "traffic/events/flight_plans.h"
 #include "traffic/lists/ghosts.h"
 #include "traffic/lists/group_removals.h"
 
@@ -145,8 +147,10 @@ ExitEnd lf_exitSequence(ExitReason reason, int delaySeconds)
         g_stopRequested = true;
     }
     gf_requestSimConnectStop();
-    // Hook (live traffic): empty g_liveryTitleCache.
-    // Hook (live traffic): gf_removeFlightPlanFolder.
+    if (mainLoopEnded) {
+        g_liveryTitleCache.clear();
+    }
+    gf_removeFlightPlanFolder();
     lf_settleSettings(reason);
     if (mainLoopEnded && !g_parkAirport.code.empty()) {
         gf_clearParkedAircraft();

@@ -33,6 +33,9 @@
 #include "traffic/realtraffic/rt_client.h"
 #include "traffic/realtraffic/rt_lights.h"
 #include "traffic/realtraffic/traffic_buffer_mutex.h"
+#include "traffic/creation/livery_choice.h"
+#include "traffic/events/collision_avoidance.h"
+#include "traffic/events/sim_message_handler.h"
 #include "traffic/handover/traffic_handover.h"
 #include "traffic/lists/aircraft_counts.h"
 #include "traffic/lists/auto_range.h"
@@ -77,7 +80,7 @@ void lf_flightNotRunning()
         gf_logLine(fmt::format("{} Flight not running", gf_utcClock()));
         gf_flushLog();
     }
-    // Hook (live traffic): gf_drainSimMessages with the main loop's message handler.
+    gf_handleSimMessages();
     gf_takeDelayedTraffic();
     if (--g_pausedCycles == 0) {
         gf_handleRereadRequest();
@@ -121,9 +124,7 @@ void lf_everySecond()
     if (g_flushStaticRequest.exchange(false)) {
         gf_flushStatics();
     }
-    // Hook (live traffic): collision avoidance with the user's aircraft
-    // (COLLISION_USER_GND, COLLISION_USER_AIR) and with parked aircraft
-    // (COLLISION_LIVE_PARKED_GND).
+    gf_collisionAvoidance();
     gf_serveBlockCallsignRequest();
 }
 
@@ -165,7 +166,9 @@ void lf_every15Seconds()
 
 void lf_every30Seconds()
 {
-    // Hook (live traffic): when g_matchingDepthChanged is set, empty g_noMatchKeys and clear the flag.
+    if (g_matchingDepthChanged.exchange(false)) {
+        g_noMatchKeys.clear();
+    }
     if (g_parAutoRange.value) {
         gf_autoRange();
     }
@@ -194,7 +197,7 @@ void lf_every24Hours()
 {
     g_loopSeconds = 0;
     // Hook (liveries): gf_logLiveryMatchingSummary.
-    // Hook (live traffic): empty g_liveryTitleCache.
+    g_liveryTitleCache.clear();
 }
 
 void lf_runTask(LoopTask task, std::int32_t n)

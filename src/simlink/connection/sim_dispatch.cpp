@@ -102,9 +102,8 @@ void lf_onCreateFailed(std::uint32_t sendId)
         *found = std::move(g_sentAiCreates.back());
     }
     g_sentAiCreates.pop_back();
-    if (key != 0) {
-        gf_postSimMessage(SimMessage{0, key, 0, SimMessageKind::createFailed, 0, 0});
-    }
+    // Key 0 too: a static serial that wrapped around.
+    gf_postSimMessage(SimMessage{0, key, 0, SimMessageKind::createFailed, 0, 0});
 }
 
 void lf_onSimException(const sc::ExceptionInfo& e)

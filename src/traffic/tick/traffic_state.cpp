@@ -11,6 +11,8 @@
 #include "shell/window/window_display.h"
 #include "shell/window/window_requests.h"
 #include "simlink/connection/sim_messages.h"
+#include "traffic/creation/livery_choice.h"
+#include "traffic/creation/post_creation.h"
 #include "traffic/lists/coupled_check.h"
 #include "traffic/lists/ghosts.h"
 #include "traffic/lists/time_shift_removals.h"
@@ -41,6 +43,7 @@ constexpr std::size_t staticAircraftRoom = 256;
 constexpr std::size_t simMessagesRoom = 256;
 constexpr std::size_t pendingLiveIdsRoom = 64;
 constexpr std::size_t removedGhostsRoom = 64;
+constexpr std::size_t postCreationRoom = 128;
 
 void lf_deleteCallsignFileQuietly()
 {
@@ -69,7 +72,7 @@ void gf_initTrafficState()
     }
     // Hook (airports and parking): reserve 256 static plan entries (g_staticPlan)
     // and 256 static removals (g_staticRemovals).
-    // Hook (live traffic): reserve 128 post-creation entries (g_postCreation).
+    g_postCreation.reserve(postCreationRoom);
     gf_installTimeShiftRemovals();
     gf_installParkedStandSources();
     // The throwing form: a file that cannot be deleted is the run phase's failure.
@@ -92,7 +95,8 @@ void gf_resetTrafficState()
         const std::lock_guard lock(g_simMessagesMutex);
         g_simMessages.clear();
     }
-    // Hook (live traffic): empty g_postCreation and g_liveryTitleCache.
+    g_postCreation.clear();
+    g_liveryTitleCache.clear();
     g_removedGhosts.clear();
     // Hook (airports and parking): empty g_staticPlan and g_staticRemovals.
     g_pendingLiveIds.clear();
@@ -113,5 +117,5 @@ void gf_resetTrafficState()
     g_aircraftParkSlots.clear();
     g_liveAircraft.clear();
     g_qnh = g_defaultQnhHpa;
-    // Hook (live traffic): empty g_noMatchKeys.
+    g_noMatchKeys.clear();
 }
