@@ -3,6 +3,8 @@
 #include "airports/lifecycle/learned_file_save.h"
 #include "airports/park/park_airport_state.h"
 #include "airports/stands/stand_list_replace.h"
+#include "airports/statics/plan/static_plan.h"
+#include "airports/statics/plan/static_removals.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "shell/window/main_window.h"
 #include "shell/window/text_box_display.h"
@@ -31,7 +33,8 @@ void gf_leaveParkAirport()
     {
         const std::lock_guard lock(g_standsMutex);
         g_parkAirport = AirportInfo{};
-        // Hook (airports and parking): empty g_staticRemovals and g_staticPlan.
+        g_staticRemovals.clear();
+        g_staticPlan.clear();
         gf_clearStandsLocked();
     }
     // The traffic-buffer lock is never taken inside the stand lock.
@@ -49,7 +52,7 @@ void gf_leaveParkAirport()
 
 void gf_clearParkedAircraft()
 {
-    // Hook (airports and parking): empty g_staticPlan.
+    g_staticPlan.clear();
     gf_removeAllStatics();
     gf_removeLiveAircraft([](const AiAircraft& a) { return a.motionState == MotionState::parked; });
     for (AiAircraft& a : g_liveAircraft) {

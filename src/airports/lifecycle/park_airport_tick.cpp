@@ -8,6 +8,8 @@
 #include "airports/park/park_airport_list.h"
 #include "airports/park/park_airport_state.h"
 #include "airports/parked/parked_counts.h"
+#include "airports/statics/plan/static_parking.h"
+#include "airports/statics/plan/static_plan.h"
 #include "foundation/exceptions.h"
 #include "foundation/log.h"
 #include "foundation/settings/settings_catalogue.h"
@@ -61,7 +63,7 @@ void lf_load()
 {
     const std::string result = lf_loadResult();
     if (result.empty()) {
-        // Hook (airports and parking): gf_calculateStaticParking().
+        gf_calculateStaticParking();
         return;
     }
     gf_showStatus(result, true);
@@ -154,8 +156,8 @@ void lf_keepOrLeave(const LatLon& position)
 
 void gf_parkAirportTick(bool loadNow)
 {
-    // Hook (airports and parking): the plan worked off means g_staticPlan is empty.
-    if (g_parkingControlsLocked) {
+    // The plan is worked off once every planned static has gone to creation.
+    if (g_parkingControlsLocked && g_staticPlan.empty()) {
         gf_unlockParkingControls();
         gf_clearStatus();
         gf_countStatics(true);
