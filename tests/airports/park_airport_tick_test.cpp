@@ -93,6 +93,7 @@ TEST_F(ParkAirportTickTest, AtTheRunStartTheAirportUnderTheUserIsLoadedInTheSame
     EXPECT_TRUE(g_apfLoaded);
     EXPECT_EQ(g_stands.size(), 3u);
     EXPECT_FALSE(g_reloadParkAirport);
+    EXPECT_TRUE(logHas("no parking positions found")) << "the first plan is made in the same call";
     EXPECT_FALSE(g_parkingControlsLocked) << "nothing waits for a next tick";
     EXPECT_FALSE(g_rtTrafficClient.collectIds);
     EXPECT_TRUE(logHas("User aircraft on the ground at EHAM"));
@@ -124,9 +125,11 @@ TEST_F(ParkAirportTickTest, LaterOnTheGroundTheAirportIsChosenAndLoadedByTheNext
     EXPECT_EQ(shownParkAirport(), "EHAM (AMS)");
     EXPECT_FALSE(g_window.parkFileValid) << "shown as chosen, not yet loaded";
 
+    EXPECT_FALSE(logHas("no parking positions found")) << "no plan before the file is loaded";
     gf_showStatus("an old status", false);
     gf_parkAirportTick(false);
     EXPECT_TRUE(g_apfLoaded);
+    EXPECT_TRUE(logHas("no parking positions found"));
     EXPECT_EQ(g_stands.size(), 3u);
     EXPECT_FALSE(g_reloadParkAirport);
     EXPECT_EQ(statusText(), "");

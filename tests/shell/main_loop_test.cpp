@@ -403,6 +403,53 @@ TEST_F(MainLoopTest, TheParkAirportIsChosenAtSixteenSecondsAndLoadedSixteenSecon
     gf_resetAirportList();
 }
 
+TEST_F(MainLoopTest, TheSecondReloadStepAdjustsTheStaticParkingOfAParkAirportWithStands)
+{
+    struct Case {
+        const char* name;
+        bool stands;
+        bool adjusted;
+    };
+    const Case cases[] = {{"stands loaded", true, true}, {"no stands", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gf_resetTrafficState();
+        ztest::setParkAirport(ztest::g_testEham);
+        if (c.stands) {
+            const std::lock_guard lock(g_standsMutex);
+            g_stands = {Stand("S1", {}, 52.30, 4.76, 0.0, 30.0, false, false, false)};
+            g_stands[0].number = 1;
+        }
+        AircraftRecord r;
+        r.callsign = "KLM1*";
+        r.key = 5;
+        SimAircraft learned(r, 1, StandPlace{52.30, 4.76, 0}, false);
+        learned.simStatus = SimStatus::inSim;
+        learned.objectId = 501;
+        g_staticAircraft = {learned};
+        // RT_PARKTRAFFIC_ONLY switched on: the adjustment drops every learned static.
+        g_parRtParktrafficOnly.value = true;
+        g_parkTrafficOnlySwitched = true;
+        g_reloadRequested = true;
+        g_flightRunning = true;
+        g_loopSeconds = 0;
+        const MainLoopSide side;
+        runLoop([&](int) {
+            if (g_loopSeconds == 31) {
+                g_stopRequested = true;
+            }
+            g_secondTick = true;
+        });
+        g_stopRequested = false;
+        EXPECT_FALSE(g_reloadRequested);
+        EXPECT_EQ(g_parkTrafficOnlySwitched.load(), !c.adjusted);
+        EXPECT_EQ(g_staticAircraft[0].simStatus, c.adjusted ? SimStatus::beingRemoved : SimStatus::inSim);
+    }
+    g_parRtParktrafficOnly.value = false;
+    g_parkTrafficOnlySwitched = false;
+    gf_resetTrafficState();
+}
+
 TEST_F(MainLoopTest, TheTrafficTicksWhileAFlightRunsAndTheWindowsRequestsAreServedOnTheSecond)
 {
     TrackPoint p;
