@@ -75,7 +75,8 @@ protected:
         return std::string("<?xml version=\"1.0\"?>\n<meta><info name=\"author\" value=\"Zavik\"/>") +
                "<info name=\"version\" value=\"10.4.3\"/><info name=\"date\" value=\"Dec 15, 2026\"/></meta>\n" +
                "<parameters><parameter name=\"airport_name\" value=\"Amsterdam Schiphol\"/>" +
-               "<parameter name=\"publisher\" value=\"Northwind Scenery\"/><parameter name=\"altitude\" value=\"-11\"/>" +
+               "<parameter name=\"publisher\" value=\"Northwind Scenery\"/>" +
+               "<parameter name=\"altitude\" value=\"-11\"/>" +
                "</parameters>\n<parkpositions>" + stands +
                "</parkpositions>\n";
     }

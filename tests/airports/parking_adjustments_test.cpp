@@ -43,7 +43,8 @@ protected:
         AiAircraft a = live(key, callsign, SimStatus::inSim, static_cast<std::uint32_t>(key));
         a.motionState = MotionState::parked;
         a.standId = stand;
-        a.parkedSince = gf_systemTicksNow() - static_cast<std::int64_t>(minutes * static_cast<double>(g_systemTicksPerMinute));
+        const double ticks = minutes * static_cast<double>(g_systemTicksPerMinute);
+        a.parkedSince = gf_systemTicksNow() - static_cast<std::int64_t>(ticks);
         return a;
     }
     // What the traffic reader collected since the last plan.
@@ -169,7 +170,8 @@ TEST_F(ParkingAdjustmentsTest, ALearnedStaticAgainstTheEntryOnItsStand)
 
 TEST_F(ParkingAdjustmentsTest, StaticsWhoseAircraftFliesLiveGoAndRemovalsFindTheirStaticByKey)
 {
-    useStands({standWith("S1", 0, {option({"KLM1", 3, {20}})}), standWith("S2", 200, {option({"KLM2", 3, {20}, "KLM", g_narrow, "", "KLM92"})}),
+    useStands({standWith("S1", 0, {option({"KLM1", 3, {20}})}),
+               standWith("S2", 200, {option({"KLM2", 3, {20}, "KLM", g_narrow, "", "KLM92"})}),
                standWith("S3", 400, {option({"KLM3", 3, {20}})})});
     g_staticAircraft.push_back(learnedStatic(4, "OLD1", 1, 20, SimStatus::beingRemoved));  // on its way out
     g_staticAircraft.push_back(learnedStatic(5, "KLM1", 1, 20));
@@ -229,12 +231,13 @@ TEST_F(ParkingAdjustmentsTest, TheSurplusGoesFromThePlanThenTheStayersThenThePar
         std::vector<Stand> stands;
         for (int i = 0; i < 4; ++i) {
             stands.push_back(standAt("L" + std::to_string(i + 1), 500.0 * i, 40));
-            stands.push_back(standWith("T" + std::to_string(i + 1), 500.0 * i + 60, {option({"KLM" + std::to_string(i + 1), 3, {20}})}));
+            const std::string n = std::to_string(i + 1);
+            stands.push_back(standWith("T" + n, 500.0 * i + 60, {option({"KLM" + n, 3, {20}})}));
         }
         stands.push_back(standWith("T5", 1440, {option({"KLM5", 3, {20}})}));
         for (int i = 0; i < 3; ++i) {
-            stands.push_back(
-                standWith("O" + std::to_string(i + 1), 3000.0 + 500.0 * i, {option({"KLM1" + std::to_string(i), 3, {20 - i}})}));
+            const std::string cs = "KLM1" + std::to_string(i);
+            stands.push_back(standWith("O" + std::to_string(i + 1), 3000.0 + 500.0 * i, {option({cs, 3, {20 - i}})}));
         }
         useStands(stands);
         const auto neighbours = [](std::int32_t a, std::int32_t b) {

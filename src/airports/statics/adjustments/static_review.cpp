@@ -39,7 +39,8 @@ void lf_setRemoved(SimAircraft& s)
 // The static was made from the entry's option: same airline and type, named after its callsign or coupled callsign.
 bool lf_isEntrysAircraft(const SimAircraft& s, const StaticPlanEntry& e)
 {
-    return s.airline == e.airline && s.type == e.type && (lf_named(s.callsign, e.cs) || lf_named(s.callsign, e.coupledCs));
+    return s.airline == e.airline && s.type == e.type &&
+           (lf_named(s.callsign, e.cs) || lf_named(s.callsign, e.coupledCs));
 }
 
 template <class Test>
