@@ -361,14 +361,7 @@ TEST_F(MainLoopTest, TheParkedAircraftAreCountedAndKeptOffTheReservedStandAndDou
 
 TEST_F(MainLoopTest, TheParkAirportIsChosenAtSixteenSecondsAndLoadedSixteenSecondsLater)
 {
-    using ztest::ParkLoadTest;
-    gf_resetAirportList();
-    g_airports = {{"EHAM", "AMS", 52.308601, 4.763889, -11}};
-    ztest::writeFile("airports/my_thirdparty/EHAM.xml",
-                     ParkLoadTest::apfText(ParkLoadTest::parameter("airport_name", "Amsterdam Schiphol") +
-                                               ParkLoadTest::parameter("publisher", "Northwind Scenery") +
-                                               ParkLoadTest::parameter("altitude", "-11"),
-                                           ParkLoadTest::parkpos("S1", 52.3100, 4.7600, 37.04)));
+    ztest::ParkLoadTest::useOneStandSchiphol();
     {
         // On the ground at Schiphol: the traffic tick copies this once a second.
         const std::lock_guard lock(g_userAircraftMutex);

@@ -337,14 +337,7 @@ TEST_F(RunPhaseTest, TheParkAirportListIsReadBeforeTheSimulatorLinkAndARereadIsS
 
 TEST_F(RunPhaseTest, TheAirportUnderTheUserIsLoadedBeforeTheMainLoopAndLeftWithItsLearnedFileAtTheExit)
 {
-    using ztest::ParkLoadTest;
-    gf_resetAirportList();
-    g_airports = {{"EHAM", "AMS", 52.308601, 4.763889, -11}};
-    ztest::writeFile("airports/my_thirdparty/EHAM.xml",
-                     ParkLoadTest::apfText(ParkLoadTest::parameter("airport_name", "Amsterdam Schiphol") +
-                                               ParkLoadTest::parameter("publisher", "Northwind Scenery") +
-                                               ParkLoadTest::parameter("altitude", "-11"),
-                                           ParkLoadTest::parkpos("S1", 52.3100, 4.7600, 37.04)));
+    ztest::ParkLoadTest::useOneStandSchiphol();
     std::atomic<bool> loadedAtFirstCycle{false};
     run(lf_schiphol(0, 0), [&](Duration slept) {
         if (slept != g_mainLoopCycleForTest) {
