@@ -7,6 +7,7 @@
 
 #include "foundation/files/zip_archive.h"
 #include "standin_server.h"
+#include "support/fixture_texts.h"
 #include "support/test_env.h"
 
 #include <filesystem>
@@ -36,16 +37,16 @@ public:
         links.create();
         links.addText("links/EGLL.xml", "<egll/>");
         links.close();
-        writeFile(work / "RealTraffic.lic", R"({"License":"abcdefgh-1234-5678","Name":"display test"})");
+        writeFile(work / "RealTraffic.lic", licenceFileText("abcdefgh-1234-5678", "display test"));
         fs::create_directories(packages / "Community");
         fs::create_directories(packages / "Official");
 
         server.serveDownloads(serverRoot);
         server.start();
         writeFile(roaming / "Zavik" / "parameters.xml",
-                  "<?xml version=\"1.0\"?>\n<parameters>\n" + entry("PROGRAM_VERSION", "10.4.3") +
-                      entry("DOWNLOAD_BASE_URL", server.downloadBaseUrl()) +
-                      entry("MSFS_INSTALL_PATH", packages.string()) + "</parameters>\n");
+                  parametersXml(parameterEntry("PROGRAM_VERSION", "10.4.3") +
+                                parameterEntry("DOWNLOAD_BASE_URL", server.downloadBaseUrl()) +
+                                parameterEntry("MSFS_INSTALL_PATH", packages.string())));
     }
     ~StartUpWorkingFolder() { server.stop(); }
     StartUpWorkingFolder(const StartUpWorkingFolder&) = delete;
@@ -55,12 +56,6 @@ public:
     static constexpr const char* runPhaseText = "Waiting for MSFS 2020 ...";
 
     standin::StandinServer server;
-
-private:
-    static std::string entry(const std::string& name, const std::string& value)
-    {
-        return "\t<parameter name=\"" + name + "\" value=\"" + value + "\" />\n";
-    }
 };
 
 }  // namespace ztest

@@ -6,6 +6,7 @@
 #include "rt_endpoints.h"
 #include "standin_server.h"
 #include "start_up_working_folder.h"
+#include "support/fixture_texts.h"
 #include "support/test_env.h"
 #include "program_display_test.h"
 #include "x_screen.h"
@@ -57,10 +58,10 @@ protected:
         rtServer.start();
         const fs::path packages = root() / "msfs" / "Packages";
         ztest::writeFile(roamingAppData() / "Zavik" / "parameters.xml",
-                         "<?xml version=\"1.0\"?>\n<parameters>\n" + entry("PROGRAM_VERSION", "10.4.3") +
-                             entry("DOWNLOAD_BASE_URL", folder->server.downloadBaseUrl()) +
-                             entry("MSFS_INSTALL_PATH", packages.string()) +
-                             entry("RT_BASE_URL", rtServer.baseUrl()) + "</parameters>\n");
+                         ztest::parametersXml(ztest::parameterEntry("PROGRAM_VERSION", "10.4.3") +
+                                              ztest::parameterEntry("DOWNLOAD_BASE_URL", folder->server.downloadBaseUrl()) +
+                                              ztest::parameterEntry("MSFS_INSTALL_PATH", packages.string()) +
+                                              ztest::parameterEntry("RT_BASE_URL", rtServer.baseUrl())));
         ztest::writeFile(localAppData() / "Packages" / "Microsoft.FlightSimulator_8wekyb3d8bbwe" / "LocalCache" /
                              "SimulatorStandin.json",
                          simulatorScenario);
@@ -72,11 +73,6 @@ protected:
             rtServer.stop();
         }
         ProgramDisplayTest::TearDown();
-    }
-
-    static std::string entry(const std::string& name, const std::string& value)
-    {
-        return "\t<parameter name=\"" + name + "\" value=\"" + value + "\" />\n";
     }
 
 

@@ -116,6 +116,35 @@ TEST_F(RtSessionTest, LoginReplies)
     EXPECT_EQ(g_rtWeatherClient.rrl, 2000) << "a reply without rrl sets the default";
 }
 
+TEST_F(RtSessionTest, AnExpiryAtTheEdgesOfItsIntegerStillOpensTheSession)
+{
+    struct Case {
+        const char* expiry;
+        const char* shownStart;
+        bool warning;
+    };
+    const Case cases[] = {
+        {"-9223372036854775808", "RT standard license, -", true},
+        {"9223372036854775807", "RT standard license, 1", false},
+        {"18446744073709551615", "RT standard license, 1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expiry);
+        gf_resetRtWeather();
+        g_rtWeatherClient.wrrl = ztest::g_testWaitMs;
+        const std::size_t before = logLines().size();
+        EXPECT_EQ(loginWith(std::string(R"({"status":200,"GUID":"G-1","wrrl":5,"expiry":)") + c.expiry + "}"), "");
+        EXPECT_EQ(g_rtWeatherClient.guidCopy(), "G-1");
+        const std::string shown = g_window.text(&MainWindow::rtLicenseText);
+        EXPECT_TRUE(shown.starts_with(c.shownStart)) << shown;
+        EXPECT_TRUE(shown.ends_with(" left")) << shown;
+        const auto lines = logLines();
+        EXPECT_EQ(std::find(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end(),
+                            "Warning: Your RT license will expire soon") != lines.end(),
+                  c.warning);
+    }
+}
+
 TEST_F(RtSessionTest, BareSuccessTakesEveryDefault)
 {
     g_rtWeatherClient.wrrl = 1;

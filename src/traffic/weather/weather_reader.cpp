@@ -5,12 +5,11 @@
 #include "foundation/log.h"
 #include "foundation/program_identity.h"
 #include "foundation/time/utc_time.h"
-#include "traffic/weather/qnh_step.h"
+#include "traffic/weather/weather_replies.h"
 #include "traffic/realtraffic/reader_stopped.h"
 #include "traffic/realtraffic/reader_user_position.h"
 #include "traffic/realtraffic/rt_client.h"
 #include "shell/window/main_window.h"
-#include "traffic/realtraffic/rt_reply.h"
 #include "traffic/realtraffic/rt_request.h"
 
 #include <fmt/format.h>
@@ -21,8 +20,6 @@ constexpr const char* readerName = "Weather Reader";
 constexpr std::int32_t statusParameterFault = 400;
 constexpr std::int32_t statusReauthenticate = 401;
 constexpr std::int32_t statusNoDataForLicense = 403;
-constexpr std::int32_t statusRateViolation = 406;
-constexpr std::int32_t statusServerError = 500;
 constexpr double maxAltitudeFt = 1e9;  // keeps a wild altitude inside the integer
 
 std::string lf_utcNow()
@@ -55,29 +52,7 @@ bool lf_nearestMetar(std::int32_t& status)
         } else if (r.outcome == RtTransfer::done && c.replyText.empty()) {
             gf_logWarning("nearest metar: empty content");
         } else if (r.outcome == RtTransfer::done) {
-            const nlohmann::json reply = nlohmann::json::parse(c.replyText);
-            const std::int32_t s = gf_replyStatus(reply);
-            if (s == g_rtStatusOk) {
-                const nlohmann::json* data = gf_replyMember(reply, "data");
-                if (data != nullptr && !data->is_null() && !data->is_array()) {
-                    (void)data->at(0);  // raises the type error of a "data" that is no array
-                }
-                const nlohmann::json* icao =
-                    data != nullptr && !data->empty() ? gf_replyMember(data->front(), "ICAO") : nullptr;
-                if (icao != nullptr && icao->is_string()) {
-                    c.nearestStation = icao->get<std::string>();
-                    c.weatherOk = true;
-                    found = true;
-                } else {
-                    c.nearestStation.clear();
-                }
-            } else {
-                status = s;
-                if (s == statusRateViolation || s == statusServerError) {
-                    gf_logWarning(
-                        fmt::format("{} json nearestmetar {}", s, gf_replyString(reply, "message", "")));
-                }
-            }
+            found = gf_takeNearestMetarReply(c.replyText, status);
         }
     } catch (const std::exception& e) {
         gf_logWarning(fmt::format("nearestmetar exception: {}", e.what()));
@@ -87,8 +62,6 @@ bool lf_nearestMetar(std::int32_t& status)
     }
     return found;
 }
-
-enum class WeatherStep { goOn, endLoop };
 
 // The weather request for the station just found.
 WeatherStep lf_weatherRequest(std::int32_t& status)
@@ -118,21 +91,7 @@ WeatherStep lf_weatherRequest(std::int32_t& status)
             c.weatherOk = false;
             return WeatherStep::goOn;
         }
-        const nlohmann::json reply = nlohmann::json::parse(c.replyText);
-        const std::int32_t s = gf_replyStatus(reply);
-        if (s == g_rtStatusOk) {
-            c.wrrl = gf_replyInt(reply, "wrrl", g_rtDefaultWaitMs);
-            gf_applyWeatherQnh(reply, c.replyText);
-            c.weatherOk = true;
-            return WeatherStep::goOn;
-        }
-        status = s;
-        if (s == statusRateViolation || s == statusServerError) {
-            gf_logWarning(fmt::format("{} json weather {}", s, gf_replyString(reply, "message", "")));
-            c.weatherOk = false;
-            return WeatherStep::goOn;
-        }
-        return WeatherStep::endLoop;  // also a reply without an integer status (100)
+        return gf_takeWeatherReply(c.replyText, status);
     } catch (const std::exception& e) {
         gf_logWarning(fmt::format("weather exception: {}", e.what()));
         return WeatherStep::goOn;
