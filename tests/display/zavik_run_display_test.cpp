@@ -164,6 +164,10 @@ TEST_F(ZavikRunDisplay, SigtermTakesTheCloseBoxsPath)
 
 TEST_F(ZavikRunDisplay, ASecondSignalDuringTheExitEndsTheProgramAtOnce)
 {
+    // Ending at once means leaving without joining the program's threads: under
+    // ThreadSanitizer that alone would be reported as their leak.
+    const char* tsan = std::getenv("TSAN_OPTIONS");
+    setenv("TSAN_OPTIONS", (std::string(tsan != nullptr ? tsan : "") + ":report_thread_leaks=0").c_str(), 1);
     ASSERT_NO_FATAL_FAILURE(startUntilLoggedIn());
     ASSERT_TRUE(program.signal(SIGINT));  // Ctrl-C in the terminal
     // The exit waits for the readers before it ends the session: the second request comes meanwhile.

@@ -74,7 +74,7 @@ bool lf_rtAuthenticate(std::int32_t& status)
     try {
         const std::string body = fmt::format("license={}&software={}_{}", gf_rtFormValue(g_rtLicense), g_programName,
                                              g_programVersion.toString());
-        const RtTransferResult r = gf_rtPost("/v4/auth", body, c.shortReply);
+        const RtTransferResult r = gf_rtPost("/v4/auth", body, c.shortReply, nullptr, g_rtShortReplyLimitBytes);
         if (r.outcome == RtTransfer::failed) {
             gf_logLine(fmt::format("{} Authentication code: {}", gf_utcTimeString(gf_nowUnixSeconds()), r.errorText));
         } else if (r.outcome == RtTransfer::done) {
@@ -157,7 +157,7 @@ void gf_rtLogout()
     RtTrafficClient& c = g_rtTrafficClient;
     try {
         const std::string body = fmt::format("GUID={}", gf_rtFormValue(c.guidCopy()));
-        const RtTransferResult r = gf_rtPost("/v4/deauth", body, c.shortReply);
+        const RtTransferResult r = gf_rtPost("/v4/deauth", body, c.shortReply, nullptr, g_rtShortReplyLimitBytes);
         if (r.outcome == RtTransfer::failed) {
             gf_logLine(fmt::format("{} Deauthentication code: {}", gf_utcTimeString(gf_nowUnixSeconds()), r.errorText));
             return;

@@ -46,7 +46,7 @@ bool lf_nearestMetar(std::int32_t& status)
         const ReaderUserPosition pos = gf_readerUserPosition();
         const std::string body = fmt::format("GUID={}&toffset={}&lat={:.4F}&lon={:.4F}", gf_rtFormValue(guid),
                                              gf_rtTimeOffset(), pos.lat, pos.lon);
-        const RtTransferResult r = gf_rtPost("/v4/nearestmetar", body, c.replyText, &c.stop);
+        const RtTransferResult r = gf_rtPost("/v4/nearestmetar", body, c.replyText, &c.stop, g_rtShortReplyLimitBytes);
         if (r.outcome == RtTransfer::failed) {
             gf_logWarning(fmt::format("{} nearestmetar code_w: {}", lf_utcNow(), r.errorText));
         } else if (r.outcome == RtTransfer::done && c.replyText.empty()) {
@@ -73,7 +73,7 @@ WeatherStep lf_weatherRequest(std::int32_t& status)
             fmt::format("GUID={}&querytype=locwx&toffset={}&lat={:.4F}&lon={:.4F}&alt={}&airports={}",
                         gf_rtFormValue(c.guidCopy()), gf_rtTimeOffset(), pos.lat, pos.lon,
                         lf_altitudeField(pos.altitudeFt), gf_rtFormValue(c.nearestStation));
-        const RtTransferResult r = gf_rtPost("/v4/weather", body, c.replyText, &c.stop);
+        const RtTransferResult r = gf_rtPost("/v4/weather", body, c.replyText, &c.stop, g_rtShortReplyLimitBytes);
         switch (r.outcome) {
         case RtTransfer::stopped: return WeatherStep::goOn;
         case RtTransfer::noHandle:
