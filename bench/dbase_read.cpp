@@ -98,7 +98,10 @@ void BM_ReadDbaseFile(benchmark::State& state)
 {
     const fs::path& path = lf_files.forCount(static_cast<int>(state.range(0)));
     for (auto _ : state) {
+        // The program reads into empty tables, once: emptying them is no part of the read.
+        state.PauseTiming();
         gf_clearDbaseTables();
+        state.ResumeTiming();
         gf_readDbaseFile(path);
     }
     state.counters["registrations"] = static_cast<double>(g_regcodeTable.size());

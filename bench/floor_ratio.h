@@ -6,14 +6,23 @@
 // with ZAVIK_BENCHMARK_MAIN(). After the runs it prints one line per goal:
 //   RATIO <benchmark> time_ns=<t> floor=<floor run> floor_ns=<f> ratio=<t/f> goal=<g> met|MISSED
 //   ABSOLUTE <benchmark> time_ns=<t> goal_ns=<g> met|MISSED
+// A goal that could not be judged ends in a bracket instead of met|MISSED, with
+// "-" for the figures it lacks: "(not run)" when no filter left it out (a
+// misspelt run name shows this way), "(floor not run)", "(failed: <message>)".
+// Times are real time per iteration (manual time where a benchmark sets it);
+// with --benchmark_repetitions the median of the repetitions, which a
+// neighbour's load in one repetition does not move.
 // tools/bench.sh collects these lines into one table.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace zbench {
 
@@ -46,13 +55,20 @@ inline bool absoluteGoal(std::string run, double goalNs)
 // Keeps every run's real time per iteration in ns beside the console output.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal, as the library's own reporter: a pipe gets plain lines.
+    RatioReporter() : benchmark::ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         benchmark::ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred) {
-                nsPerIteration[run.benchmark_name()] =
-                    run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
+            const std::string name = run.run_name.str();
+            if (run.error_occurred) {
+                failures[name] = run.error_message;
+            } else if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                repetitions[name].push_back(nsPerIteration(run));
+            } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                medians[name] = nsPerIteration(run);  // when only aggregates are reported
             }
         }
     }
@@ -61,31 +77,81 @@ public:
     {
         benchmark::ConsoleReporter::Finalize();
         for (const auto& goal : goals()) {
-            const auto time = nsPerIteration.find(goal.run);
-            if (time == nsPerIteration.end()) {
-                continue;  // filtered out of this run
+            std::string why;
+            double time = 0;
+            if (!timeOf(goal.run, time, why)) {
+                if (!why.empty()) {
+                    printUnjudged(goal, why);
+                }
+                continue;
             }
             if (goal.floor.empty()) {
-                std::printf("ABSOLUTE %s time_ns=%.1f goal_ns=%.1f %s\n", goal.run.c_str(), time->second,
-                            goal.goal, time->second <= goal.goal ? "met" : "MISSED");
+                std::printf("ABSOLUTE %s time_ns=%.1f goal_ns=%.1f %s\n", goal.run.c_str(), time, goal.goal,
+                            time <= goal.goal ? "met" : "MISSED");
                 continue;
             }
-            const auto floor = nsPerIteration.find(goal.floor);
-            if (floor == nsPerIteration.end() || floor->second <= 0) {
+            double floor = 0;
+            std::string floorWhy;
+            if (!timeOf(goal.floor, floor, floorWhy) || floor <= 0) {
                 std::printf("RATIO %s time_ns=%.1f floor=%s floor_ns=- ratio=- goal=%.2f (floor not run)\n",
-                            goal.run.c_str(), time->second, goal.floor.c_str(), goal.goal);
+                            goal.run.c_str(), time, goal.floor.c_str(), goal.goal);
                 continue;
             }
-            const double ratio = time->second / floor->second;
+            const double ratio = time / floor;
             std::printf("RATIO %s time_ns=%.1f floor=%s floor_ns=%.1f ratio=%.3f goal=%.2f %s\n", goal.run.c_str(),
-                        time->second, goal.floor.c_str(), floor->second, ratio, goal.goal,
-                        ratio <= goal.goal ? "met" : "MISSED");
+                        time, goal.floor.c_str(), floor, ratio, goal.goal, ratio <= goal.goal ? "met" : "MISSED");
         }
         std::fflush(stdout);
     }
 
 private:
-    std::map<std::string, double> nsPerIteration;
+    static double nsPerIteration(const Run& run)
+    {
+        // GetAdjustedRealTime is per iteration (per repetition for an aggregate) in the run's unit.
+        return run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    }
+
+    static bool filterIsDefault()
+    {
+        const std::string filter = benchmark::GetBenchmarkFilter();
+        return filter.empty() || filter == "." || filter == "all";
+    }
+
+    // The run's time in ns; false with why empty when a filter left it out.
+    bool timeOf(const std::string& run, double& time, std::string& why) const
+    {
+        if (const auto it = repetitions.find(run); it != repetitions.end()) {
+            std::vector<double> times = it->second;
+            std::sort(times.begin(), times.end());
+            const std::size_t middle = times.size() / 2;
+            time = times.size() % 2 == 1 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
+            return true;
+        }
+        if (const auto it = medians.find(run); it != medians.end()) {
+            time = it->second;
+            return true;
+        }
+        if (const auto it = failures.find(run); it != failures.end()) {
+            why = "(failed: " + it->second + ")";
+        } else if (filterIsDefault()) {
+            why = "(not run)";
+        }
+        return false;
+    }
+
+    static void printUnjudged(const RatioGoal& goal, const std::string& why)
+    {
+        if (goal.floor.empty()) {
+            std::printf("ABSOLUTE %s time_ns=- goal_ns=%.1f %s\n", goal.run.c_str(), goal.goal, why.c_str());
+        } else {
+            std::printf("RATIO %s time_ns=- floor=%s floor_ns=- ratio=- goal=%.2f %s\n", goal.run.c_str(),
+                        goal.floor.c_str(), goal.goal, why.c_str());
+        }
+    }
+
+    std::map<std::string, std::vector<double>> repetitions;
+    std::map<std::string, double> medians;
+    std::map<std::string, std::string> failures;
 };
 
 inline int runMain(int argc, char** argv)

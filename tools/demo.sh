@@ -26,15 +26,18 @@ sim_folder=$home/.config/"Microsoft Flight Simulator"
 packages=$demo/simulator/Packages
 mkdir -p "$home" "$sim_folder" "$packages/Community" "$packages/Official" "$home/.config/Zavik"
 
-# The download server's folder: the demo data base plus the current release's version.
+# The download server's folder: the demo data base and the archive of airport
+# parking files, plus the current release's version.
 downloads=$demo/downloads
 cp -r "$repo/$build/demo/downloads" "$downloads"
 mkdir -p "$downloads/release"
 printf '{"major": 10, "minor": 4, "patch": 3}\n' > "$downloads/release/version.json"
 
-# The program folder: the data files and the demo RealTraffic licence.
-mkdir -p "$bin/input"
+# The program folder: the data files, the demo RealTraffic licence and the
+# user's park-airport list (Schiphol, with the stand the user parked at last).
+mkdir -p "$bin/input" "$bin/airports"
 cp "$repo/$build/demo/input/"* "$bin/input/"
+printf 'EHAM,G3\n' > "$bin/airports/my_park_airports.txt"
 printf '{"License":"ZAVIK-DEMO-0000-0001","Name":"Zavik demo"}' > "$bin/RealTraffic.lic"
 
 # The simulator's install tree: UserCfg.opt names the packages folder; the

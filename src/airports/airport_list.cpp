@@ -1,6 +1,7 @@
 #include "airports/airport_list.h"
 
 #include "airports/airports_error_codes.h"
+#include "airports/park/closest_stand_lookup.h"
 #include "foundation/exceptions.h"
 #include "foundation/log.h"
 #include "foundation/program_paths.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr std::size_t lf_airportReserve = 44000;
 constexpr double lf_reachNm = 5.0;
 constexpr double lf_searchStartNm = 100.0;
+constexpr double lf_metresPerNm = 1852.0;
 
 bool lf_airportsRead = false;
 
@@ -151,7 +153,25 @@ AirportsInReach gf_airportsInReach(LatLon position)
 
 std::optional<AirportInfo> gf_nearestAirport(LatLon position)
 {
-    return gf_airportsInReach(position).best;
+    AirportsInReach inReach = gf_airportsInReach(position);
+    if (!inReach.best || !inReach.neighbour) {
+        return inReach.best;
+    }
+    const AirportInfo& best = *inReach.best;
+    const AirportInfo& neighbour = *inReach.neighbour;
+    gf_logLine(fmt::format("Airport {} is closest, neighbour is {}", best.code, neighbour.code));
+    std::string bestStand;
+    std::string neighbourStand;
+    const double bestStandNm = gf_readDestApfForClosestStand(best.code, position, bestStand);
+    const double neighbourStandNm = gf_readDestApfForClosestStand(neighbour.code, position, neighbourStand);
+    // A user between two airports stands at the one whose stand is nearer; a tie keeps the nearer airport.
+    if (neighbourStandNm < bestStandNm) {
+        gf_logLine(fmt::format("Airport {} is closest, but stand {} at neighbouring airport {} is closest at {:.0F} "
+                               "meters ...",
+                               best.code, neighbourStand, neighbour.code, neighbourStandNm * lf_metresPerNm));
+        return inReach.neighbour;
+    }
+    return inReach.best;
 }
 
 void gf_resetAirportList()

@@ -41,9 +41,10 @@ struct AirportsInReach {
     std::optional<AirportInfo> neighbour;
 };
 AirportsInReach gf_airportsInReach(LatLon position);
-// The airport a user standing at the position is at. With a neighbour in reach
-// as well, the nearest airport is taken; choosing between the two by their
-// closest stands needs the airport parking files and is added with them.
+// The airport a user standing at the position is at: the nearest within 5
+// nautical miles; with a neighbour in reach as well, of the two the one whose
+// closest stand is nearer (their parking files are read, a server file
+// downloaded; a tie keeps the nearest airport). Main-loop thread.
 std::optional<AirportInfo> gf_nearestAirport(LatLon position);
 
 // Empties the list and forgets that it was read (tests).

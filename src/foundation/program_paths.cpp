@@ -218,6 +218,18 @@ const fs::path& g_myParkAirportsFile()
     return p;
 }
 
+const fs::path& g_parkAirportDownloadFile()
+{
+    static const fs::path p = g_airportsDir() / "park_airport.xml";
+    return p;
+}
+
+const fs::path& g_closestStandDownloadFile()
+{
+    static const fs::path p = fs::path("airport.xml");
+    return p;
+}
+
 const fs::path& g_tbloDirName()
 {
     static const fs::path p = fs::path("TBLO");

@@ -44,6 +44,8 @@ const std::filesystem::path& g_archiveStockDir();
 const std::filesystem::path& g_archiveSimaddonDir();
 const std::filesystem::path& g_archiveThirdpartyDir();
 const std::filesystem::path& g_myParkAirportsFile();
+const std::filesystem::path& g_parkAirportDownloadFile();  // the park airport's server file being loaded
+const std::filesystem::path& g_closestStandDownloadFile();  // a server file read for its closest stand
 const std::filesystem::path& g_tbloDirName();
 const std::filesystem::path& g_tblo2024DirName();
 const std::filesystem::path& g_airportsScanLogFile();

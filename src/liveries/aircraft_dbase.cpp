@@ -6,6 +6,7 @@
 #include "foundation/files/xml_helpers.h"
 #include "liveries/aircraft_types.h"
 #include "liveries/code_scrambling.h"
+#include "liveries/dbase_registrations.h"
 #include "liveries/liveries_error_codes.h"
 #include "foundation/program_paths.h"
 #include "shell/startup/data_downloads.h"
@@ -14,7 +15,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <iterator>
+#include <cstdint>
 
 namespace fs = std::filesystem;
 
@@ -33,7 +34,7 @@ std::array<double, 6> g_categoryHalfWingspanNm{};
 CodeSet g_simaddonAirports;
 std::vector<ThirdPartyAirports> g_thirdPartyAirports2020;
 std::vector<ThirdPartyAirports> g_thirdPartyAirports2024;
-std::unordered_map<std::string, RegcodeRecord> g_regcodeTable;
+RegcodeTable g_regcodeTable;
 
 namespace {
 
@@ -49,30 +50,107 @@ const fs::path& g_dbaseTempFile()
     return p;
 }
 
+namespace {
+
+// The list items of the section's children, as views into the parsed text.
+std::vector<std::string_view> lf_sectionItems(const pugi::xml_document& doc, const char* section, const char* child,
+                                              const char* attribute)
+{
+    std::vector<std::string_view> items;
+    for (const pugi::xml_node element : doc.child(section).children(child)) {
+        const auto listed = gf_splitCommaViews(element.attribute(attribute).value());
+        items.insert(items.end(), listed.begin(), listed.end());
+    }
+    return items;
+}
+
+void lf_throwSectionEmpty(const char* section, const char* child, const char* attribute)
+{
+    throw zvk::UserErrorException(errc::dbaseSectionEmpty,
+                                  fmt::format(errc::dbaseSectionEmptyText, section, child, attribute));
+}
+
+// The first 8 bytes of a text, the first the most significant: comparing two
+// keys compares the texts' starts as std::string does (bytes as unsigned), and
+// a shorter text, padded with zeros, comes before its longer ones.
+std::uint64_t lf_sortKey(std::string_view text)
+{
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        key = (key << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
+    }
+    return key;
+}
+
+// Sorted and without repeats, as a set would hold them. The codes are short:
+// sorting by a number made of their bytes saves most text comparisons.
+template <typename Text>
+void lf_sortUnique(std::vector<Text>& texts)
+{
+    struct Keyed {
+        std::uint64_t key;
+        Text* text;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(texts.size());
+    for (auto& text : texts) {
+        keyed.push_back({lf_sortKey(text), &text});
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.key != b.key ? a.key < b.key : *a.text < *b.text;
+    });
+    std::vector<Text> sorted;
+    sorted.reserve(texts.size());
+    for (const auto& k : keyed) {
+        if (sorted.empty() || sorted.back() != *k.text) {
+            sorted.push_back(std::move(*k.text));
+        }
+    }
+    texts = std::move(sorted);
+}
+
+// Adds sorted texts to target: each goes in at the end of a set built in order,
+// without a search from the root.
+template <typename Text>
+void lf_insertSorted(const std::vector<Text>& sorted, CodeSet& target)
+{
+    for (const auto& text : sorted) {
+        target.emplace_hint(target.end(), text);
+    }
+}
+
+}  // namespace
+
 void gf_readDbaseSection(const pugi::xml_document& doc, const char* section, const char* child,
                          const char* attribute, CodeSet& target)
 {
-    for (const pugi::xml_node element : doc.child(section).children(child)) {
-        for (auto& item : gf_splitComma(gf_attrString(element, attribute))) {
-            target.insert(std::move(item));
-        }
-    }
+    auto items = lf_sectionItems(doc, section, child, attribute);
+    lf_sortUnique(items);
+    lf_insertSorted(items, target);
     if (target.empty()) {
-        throw zvk::UserErrorException(errc::dbaseSectionEmpty,
-                                      fmt::format(errc::dbaseSectionEmptyText, section, child, attribute));
+        lf_throwSectionEmpty(section, child, attribute);
     }
 }
 
 namespace {
 
+// The stored codes are unscrambled once each, in their sorted order: the
+// warnings of plain codes and the first bad code come in that order.
 void lf_readScrambledSection(const pugi::xml_document& doc, const char* section, const char* child,
                              const char* attribute, CodeSet& target, Unscrambler unscramble)
 {
-    CodeSet stored;
-    gf_readDbaseSection(doc, section, child, attribute, stored);
-    for (const auto& code : stored) {
-        target.insert(unscramble(code));
+    auto stored = lf_sectionItems(doc, section, child, attribute);
+    if (stored.empty()) {
+        lf_throwSectionEmpty(section, child, attribute);
     }
+    lf_sortUnique(stored);
+    std::vector<std::string> plain;
+    plain.reserve(stored.size());
+    for (const auto code : stored) {
+        plain.push_back(unscramble(code));
+    }
+    lf_sortUnique(plain);
+    lf_insertSorted(plain, target);
 }
 
 }  // namespace
@@ -152,29 +230,6 @@ void lf_readWingspans(const pugi::xml_document& doc, const fs::path& path)
     }
 }
 
-std::string lf_unscrambleIfSet(const std::string& stored, Unscrambler unscramble)
-{
-    return stored.empty() ? std::string() : unscramble(stored);
-}
-
-void lf_readRegistrations(const pugi::xml_document& doc)
-{
-    g_regcodeTable.clear();
-    const auto elements = doc.child("dbase").children("db");
-    g_regcodeTable.reserve(static_cast<std::size_t>(std::distance(elements.begin(), elements.end())));
-    for (const pugi::xml_node element : elements) {
-        std::string reg = gf_decryptRegcode(gf_attrString(element, "reg"));
-        RegcodeRecord record{lf_unscrambleIfSet(gf_attrString(element, "airl"), gf_decryptAirline),
-                             lf_unscrambleIfSet(gf_attrString(element, "type"), gf_decryptType),
-                             lf_unscrambleIfSet(gf_attrString(element, "opr"), gf_decryptAirline),
-                             gf_attrBool(element, "cargo")};
-        const auto [it, inserted] = g_regcodeTable.try_emplace(std::move(reg), std::move(record));
-        if (!inserted) {
-            gf_logWarning(fmt::format("regcode {} already exists", it->first));
-        }
-    }
-}
-
 }  // namespace
 
 void gf_readDbaseFile(const fs::path& path)
@@ -185,6 +240,8 @@ void gf_readDbaseFile(const fs::path& path)
         throw zvk::UserErrorException(errc::dbaseNotXml,
                                       fmt::format(errc::dbaseNotXmlText, path.string(), loaded.description()));
     }
+    // The registrations, most of the file, are unscrambled while the sections before them are read.
+    DbaseRegistrationsRead registrations(doc);
     gf_readDbaseTypeSection(doc, "aircrafts", "aircraft", g_knownTypes);
     gf_readDbaseTypeSection(doc, "high_performance", "hpf", g_highPerfTypes);
     gf_readDbaseTypeSection(doc, "heavy", "hvy", g_heavyTypes);
@@ -202,7 +259,7 @@ void gf_readDbaseFile(const fs::path& path)
     gf_readDbaseSection(doc, "simaddons20", "simaddon20", "arpts", g_simaddonAirports);
     gf_readThirdPartySection(doc, "thirdparties20", g_thirdPartyAirports2020, "thirdpartie20");
     gf_readThirdPartySection(doc, "thirdparties24", g_thirdPartyAirports2024, "thirdpartie24");
-    lf_readRegistrations(doc);
+    registrations.into(g_regcodeTable);
     gf_logLine(fmt::format("{} dbase records read", g_regcodeTable.size()));
 }
 

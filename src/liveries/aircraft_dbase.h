@@ -3,7 +3,7 @@
 // read once into the tables below and deleted. Written only by the start-up
 // thread before any reader starts; read without locks afterwards.
 
-#include "liveries/regcode_record.h"
+#include "liveries/regcode_table.h"
 
 #include <array>
 #include <filesystem>
@@ -11,7 +11,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace pugi {
@@ -42,7 +41,7 @@ extern std::array<double, 6> g_categoryHalfWingspanNm;  // average half span per
 extern CodeSet g_simaddonAirports;
 extern std::vector<ThirdPartyAirports> g_thirdPartyAirports2020;
 extern std::vector<ThirdPartyAirports> g_thirdPartyAirports2024;
-extern std::unordered_map<std::string, RegcodeRecord> g_regcodeTable;
+extern RegcodeTable g_regcodeTable;
 
 // input/temp2.xml, where the download is unpacked.
 const std::filesystem::path& g_dbaseTempFile();

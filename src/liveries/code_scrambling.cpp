@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <cstdint>
 #include <stdexcept>
 
 namespace {
@@ -16,21 +17,41 @@ constexpr std::array<int, 3> lf_airlineKey = {13, 30, 7};
 constexpr std::size_t lf_plainAirlineWidth = 3;
 constexpr std::size_t lf_storedAirlineWidth = 6;
 
-// Symbol index 0..35, or -1 for a byte that is stored as it is.
+// Symbol index 0..35 of every byte, -1 for a byte that is stored as it is.
+constexpr std::array<signed char, 256> lf_symbolIndices = [] {
+    std::array<signed char, 256> indices{};
+    indices.fill(-1);
+    for (int c = 'A'; c <= 'Z'; ++c) {
+        indices[static_cast<std::size_t>(c)] = static_cast<signed char>(c - 'A');
+    }
+    for (int c = '0'; c <= '9'; ++c) {
+        indices[static_cast<std::size_t>(c)] = static_cast<signed char>(26 + (c - '0'));
+    }
+    return indices;
+}();
+constexpr std::string_view lf_symbols = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
 int lf_symbolIndex(char c)
 {
-    if (c >= 'A' && c <= 'Z') {
-        return c - 'A';
-    }
-    if (c >= '0' && c <= '9') {
-        return 26 + (c - '0');
-    }
-    return -1;
+    return lf_symbolIndices[static_cast<unsigned char>(c)];
 }
 
 char lf_symbol(int index)
 {
-    return index < 26 ? static_cast<char>('A' + index) : static_cast<char>('0' + (index - 26));
+    return lf_symbols[static_cast<std::size_t>(index)];
+}
+
+// index + by, both 0..35, mod 36.
+int lf_addSymbols(int index, int by)
+{
+    const int sum = index + by;
+    return sum >= lf_symbolCount ? sum - lf_symbolCount : sum;
+}
+
+// The amount that undoes a rotation by `by` (0..35).
+int lf_negated(int by)
+{
+    return by == 0 ? 0 : lf_symbolCount - by;
 }
 
 // Rotates a symbol by a signed amount; other bytes pass unchanged.
@@ -49,42 +70,91 @@ int lf_positionShift(const std::array<int, 8>& key, std::size_t width, std::size
                             lf_symbolCount);
 }
 
-// Scrambles (direction +1) or unscrambles (-1) the first `count` bytes of
-// `text` as a `width`-wide code, in the two chained passes of the header:
-// forward, each symbol shifted by its position's key plus a sum over the plain
-// symbols before it; then backward, shifted by a sum over the symbols after it.
+// Scrambles the `count` bytes of `code` in place as a `width`-wide code, in the
+// two chained passes of the header: forward, each symbol shifted by its
+// position's key plus a sum over the plain symbols before it; then backward,
+// shifted by a sum over the symbols after it.
+void lf_scrambleInPlace(char* code, std::size_t count, std::size_t width, const std::array<int, 8>& key)
+{
+    int sum = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const int plain = lf_symbolIndex(code[i]);
+        if (plain < 0) {
+            continue;
+        }
+        code[i] = lf_symbol(lf_addSymbols(plain, (lf_positionShift(key, width, i) + sum) % lf_symbolCount));
+        sum = (sum + 7 * plain + 1) % lf_symbolCount;
+    }
+    sum = 0;
+    for (std::size_t i = count; i-- > 0;) {
+        const int forward = lf_symbolIndex(code[i]);
+        if (forward < 0) {
+            continue;
+        }
+        code[i] = lf_symbol(lf_addSymbols(forward, sum));
+        sum = (sum + 5 * forward + 3) % lf_symbolCount;
+    }
+}
+
+// One step of undoing a pass: the symbol that went in (the one that came out
+// less the running sum) and the next sum, sum + weight * in + offset, all mod 36.
+// Each step waits for the sum of the one before, so the step is one table read.
+struct UndoStep {
+    std::uint8_t in;
+    std::uint8_t nextSum;
+};
+using UndoTable = std::array<UndoStep, lf_symbolCount * lf_symbolCount>;  // [sum * 36 + out]
+
+constexpr UndoTable lf_undoTable(int weight, int offset)
+{
+    UndoTable table{};
+    for (int sum = 0; sum < lf_symbolCount; ++sum) {
+        for (int out = 0; out < lf_symbolCount; ++out) {
+            const int in = (out - sum + lf_symbolCount) % lf_symbolCount;
+            table[static_cast<std::size_t>(sum * lf_symbolCount + out)] = {
+                static_cast<std::uint8_t>(in), static_cast<std::uint8_t>((sum + weight * in + offset) % lf_symbolCount)};
+        }
+    }
+    return table;
+}
+constexpr UndoTable lf_undoBackward = lf_undoTable(5, 3);
+constexpr UndoTable lf_undoForward = lf_undoTable(7, 1);
+
+// The inverse of lf_scrambleInPlace: the passes in reverse order, each undone.
+// Every data-base read runs this for each registration.
+void lf_unscrambleInPlace(char* code, std::size_t count, std::size_t width, const std::array<int, 8>& key)
+{
+    std::size_t sum = 0;
+    for (std::size_t i = count; i-- > 0;) {
+        const int stored = lf_symbolIndex(code[i]);
+        if (stored < 0) {
+            continue;
+        }
+        const UndoStep step = lf_undoBackward[sum * lf_symbolCount + static_cast<std::size_t>(stored)];
+        code[i] = lf_symbol(step.in);
+        sum = step.nextSum;
+    }
+    sum = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const int forward = lf_symbolIndex(code[i]);
+        if (forward < 0) {
+            continue;
+        }
+        const int unshifted = lf_addSymbols(forward, lf_negated(lf_positionShift(key, width, i)));
+        const UndoStep step = lf_undoForward[sum * lf_symbolCount + static_cast<std::size_t>(unshifted)];
+        code[i] = lf_symbol(step.in);
+        sum = step.nextSum;
+    }
+}
+
 std::string lf_rotateCode(std::string_view text, std::size_t count, std::size_t width,
                           const std::array<int, 8>& key, int direction)
 {
     std::string code(text.substr(0, count));
-    const auto forward = [&](bool scramble) {
-        int sum = 0;
-        for (std::size_t i = 0; i < code.size(); ++i) {
-            if (lf_symbolIndex(code[i]) < 0) {
-                continue;
-            }
-            const int shift = lf_positionShift(key, width, i) + sum;
-            code[i] = lf_rotate(code[i], scramble ? shift : -shift);
-            sum = (sum + 7 * lf_symbolIndex(scramble ? text[i] : code[i]) + 1) % lf_symbolCount;
-        }
-    };
-    const auto backward = [&](bool scramble) {
-        int sum = 0;
-        for (std::size_t i = code.size(); i-- > 0;) {
-            if (lf_symbolIndex(code[i]) < 0) {
-                continue;
-            }
-            const char before = code[i];
-            code[i] = lf_rotate(code[i], scramble ? sum : -sum);
-            sum = (sum + 5 * lf_symbolIndex(scramble ? before : code[i]) + 3) % lf_symbolCount;
-        }
-    };
     if (direction > 0) {
-        forward(true);
-        backward(true);
+        lf_scrambleInPlace(code.data(), code.size(), width, key);
     } else {
-        backward(false);
-        forward(false);
+        lf_unscrambleInPlace(code.data(), code.size(), width, key);
     }
     return code;
 }
@@ -126,7 +196,11 @@ std::string gf_decryptAirline(std::string_view stored)
     std::string plain(lf_plainAirlineWidth, ' ');
     for (std::size_t i = 0; i < lf_plainAirlineWidth; ++i) {
         const int salt = lf_symbolIndex(stored[2 * i]);
-        plain[i] = lf_rotate(stored[2 * i + 1], -((salt < 0 ? 0 : salt) + lf_airlineKey[i]));
+        const char letter = stored[2 * i + 1];
+        const int index = lf_symbolIndex(letter);
+        plain[i] = index < 0 ? letter
+                             : lf_symbol(lf_addSymbols(
+                                   index, lf_negated(((salt < 0 ? 0 : salt) + lf_airlineKey[i]) % lf_symbolCount)));
     }
     return plain;
 }

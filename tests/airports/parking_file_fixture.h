@@ -37,11 +37,13 @@ inline StandOption option(std::string reg, std::string airline, std::string type
     return o;
 }
 
-class ParkingFileTest : public LoggedTest {
+// Base is LoggedTest, or a fixture derived from it (the window's).
+template <class Base>
+class ParkingFileTestOn : public Base {
 protected:
     void SetUp() override
     {
-        LoggedTest::SetUp();
+        Base::SetUp();
         // 2026-12-15 05:47:06 UTC
         gf_setTestClock(SystemTime{} + std::chrono::seconds(1797313626));
         g_metaCopyright.assign("(c) test airports");
@@ -56,7 +58,7 @@ protected:
         g_regcodeTable.clear();
         g_apfHandmade = false;
         gf_setTestClock(std::nullopt);
-        LoggedTest::TearDown();
+        Base::TearDown();
     }
 
     // The text with the meta block's date replaced by DATE.
@@ -81,11 +83,13 @@ protected:
 
     long warningsWith(const std::string& part) const
     {
-        const auto lines = logLines();
+        const auto lines = this->logLines();
         return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
             return l.starts_with("===> ") && l.find(part) != std::string::npos;
         });
     }
 };
+
+using ParkingFileTest = ParkingFileTestOn<LoggedTest>;
 
 }  // namespace ztest

@@ -97,13 +97,25 @@ const char* const lf_meta = R"(<?xml version="1.0"?>
 </meta>
 )";
 
+// The settings of lf_setParkingSettings in a learned file, LATERAL_RANGE to RT_PARKTRAFFIC_ONLY.
+const char* const lf_learnedSettings = R"(	<parameter name="LATERAL_RANGE" value="35" />
+	<parameter name="AUTO_RANGE" value="false" />
+	<parameter name="WEEK" value="true" />
+	<parameter name="PARK_FAKE" value="false" />
+	<parameter name="PARK_SOFT" value="true" />
+	<parameter name="parking_percentage" value="45" />
+	<parameter name="INITIAL_LOAD_ONLY" value="false" />
+	<parameter name="MAX_FIT" value="12" />
+	<parameter name="RT_PARKTRAFFIC_ONLY" value="false" />
+)";
+
 }  // namespace
 
 class ParkingFileWriterTest : public ztest::ParkingFileTest {
 protected:
     void SetUp() override
     {
-        ParkingFileTest::SetUp();
+        ztest::ParkingFileTest::SetUp();
         lf_setParkingSettings();
     }
 };
@@ -155,16 +167,7 @@ TEST_F(ParkingFileWriterTest, LearnedModeWritesTheSettingsTheThreeFormsAndEveryO
 	<parameter name="airport_name" value="Amsterdam Schiphol" />
 	<parameter name="publisher" value="stock" />
 	<parameter name="num_parkpos" value="5" />
-	<parameter name="LATERAL_RANGE" value="35" />
-	<parameter name="AUTO_RANGE" value="false" />
-	<parameter name="WEEK" value="true" />
-	<parameter name="PARK_FAKE" value="false" />
-	<parameter name="PARK_SOFT" value="true" />
-	<parameter name="parking_percentage" value="45" />
-	<parameter name="INITIAL_LOAD_ONLY" value="false" />
-	<parameter name="MAX_FIT" value="12" />
-	<parameter name="RT_PARKTRAFFIC_ONLY" value="false" />
-	<parameter name="LEARN_SOFT" value="true" />
+)" + std::string(lf_learnedSettings) + R"(	<parameter name="LEARN_SOFT" value="true" />
 </parameters>
 <parkpositions>
 	<parkpos id="A1">
@@ -201,16 +204,7 @@ TEST_F(ParkingFileWriterTest, AHandMadeLearnedFileKeepsItsAltitudeQualityAndEver
 	<parameter name="num_parkpos" value="1" />
 	<parameter name="Qf_real" value="55" />
 	<parameter name="Qf_soft" value="12" />
-	<parameter name="LATERAL_RANGE" value="35" />
-	<parameter name="AUTO_RANGE" value="false" />
-	<parameter name="WEEK" value="true" />
-	<parameter name="PARK_FAKE" value="false" />
-	<parameter name="PARK_SOFT" value="true" />
-	<parameter name="parking_percentage" value="45" />
-	<parameter name="INITIAL_LOAD_ONLY" value="false" />
-	<parameter name="MAX_FIT" value="12" />
-	<parameter name="RT_PARKTRAFFIC_ONLY" value="false" />
-	<parameter name="MAX_LIVE" value="25" />
+)" + std::string(lf_learnedSettings) + R"(	<parameter name="MAX_LIVE" value="25" />
 	<parameter name="LEARN_SOFT" value="true" />
 </parameters>
 <parkpositions>

@@ -1,7 +1,8 @@
 // The whole run of the real program under X, beside the free-running simulator
 // stand-in and the local stand-in services: it starts, logs in to RealTraffic,
-// reads the weather, runs its main loop, and on a window close ends the
-// session, stops its threads and exits with the UTC time as its log's last line.
+// reads the weather and the traffic, runs its main loop, and on a window close
+// ends the session, stops its threads and exits with the UTC time as its log's
+// last line.
 
 #include "rt_endpoints.h"
 #include "standin_server.h"
@@ -34,6 +35,8 @@ constexpr int xDeadlineMs = 20000;    // the X server and the sanitized program 
 constexpr int firstTrafficWaitMs = 15000;  // the run phase's wait for a first traffic record
 constexpr int mainLoopMs = 3000;      // how long the main loop runs before the close
 constexpr const char* licenceKey = "abcdefgh-1234-5678";  // the working folder's RealTraffic.lic
+constexpr ui::Colour lime = 0x32CD32;
+const ui::Rect trafficLightRect{458, 91, 520, 106};  // "Traffic", lime while records arrive
 
 // The user's aircraft parked at Schiphol from the simulator's start.
 constexpr const char* simulatorScenario = R"({
@@ -82,6 +85,11 @@ protected:
         const auto lines = log();
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
+    bool logHasPrefix(const std::string& prefix) const
+    {
+        const auto lines = log();
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(prefix); });
+    }
     std::ptrdiff_t logIndex(const std::string& line) const
     {
         const auto lines = log();
@@ -114,8 +122,18 @@ TEST_F(ZavikRunDisplay, ARunFromStartToTheWindowsClose)
         << "no weather request";
     EXPECT_EQ(rt->service().requestsTo("/v4/auth").size(), 1U);
     EXPECT_FALSE(rt->service().requestsTo("/v4/nearestmetar").empty());
-    // The traffic reader is not there yet: the first-traffic wait runs out, then the main loop runs.
-    ASSERT_TRUE(x::waitFor([&] { return logHas("No traffic in this region?"); }, firstTrafficWaitMs + xDeadlineMs));
+    // The traffic reader reads the history, accepts the airborne traffic around Schiphol and polls on.
+    ASSERT_TRUE(x::waitFor([&] { return logHasPrefix("          Traffic history: "); }, firstTrafficWaitMs + xDeadlineMs));
+    EXPECT_FALSE(logHas("          Traffic history: 0 live records accepted"));
+    ASSERT_TRUE(x::waitFor([&] { return rt->service().requestsTo("/v4/traffic").size() >= 3; }, xDeadlineMs));
+    x::Picture shown;
+    EXPECT_TRUE(x::waitFor(
+        [&] {
+            shown = x::screenshot(wid);
+            return shown.width > 0 && shown.any(trafficLightRect, [](ui::Colour c) { return c == lime; });
+        },
+        xDeadlineMs))
+        << "the traffic light";
     std::this_thread::sleep_for(std::chrono::milliseconds(mainLoopMs));
     EXPECT_EQ(rt->service().activeSessions(), 1U);
 
@@ -132,7 +150,13 @@ TEST_F(ZavikRunDisplay, ARunFromStartToTheWindowsClose)
     EXPECT_NE(logIndex("Authenticated at RT server \"standin-rt01\""), -1) << "logged in";
     EXPECT_NE(logIndex("          Weather Reader connected"), -1);
     const std::ptrdiff_t exiting = logIndex("Exiting: USER CLOSED SIM");
-    EXPECT_GT(exiting, logIndex("No traffic in this region?"));
+    EXPECT_GT(exiting, logIndex("          Traffic Reader connected"));
+    EXPECT_EQ(logIndex("No traffic in this region?"), -1) << "the first-traffic wait ended with traffic";
+    const auto traffic = rt->service().requestsTo("/v4/traffic");
+    EXPECT_EQ(std::count_if(traffic.begin(), traffic.end(),
+                            [](const standin::RtRequestRecord& r) { return r.fields.count("buffercount") == 1; }),
+              1)
+        << "the history is read once";
     EXPECT_GT(logIndex("User closed Zavik"), exiting);
     for (const std::string& line : lines) {
         EXPECT_FALSE(line.starts_with("Error ")) << line;

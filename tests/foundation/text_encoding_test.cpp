@@ -170,3 +170,36 @@ TEST_F(TextEncodingTest, ConversionsAreStrictAndEmptyStaysEmpty)
     }
     EXPECT_THROW((void)gf_utf16ToUtf8(std::u16string(1, char16_t(0xDC00))), win32::Utf8ConversionException);
 }
+
+TEST_F(TextEncodingTest, OneReadGivesWhatDetectionAndLineReadingGive)
+{
+    std::u16string bad = u"good\r\nbad ";
+    bad += char16_t(0xD800);
+    bad += u"\r\nnever\r\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+    } files[] = {
+        {"le.cfg", lf_utf16(u"[fltsim.0]\r\ntitle=Z\u00fcrich\r\n\r\nx\r", true, true)},
+        {"be.cfg", lf_utf16(u"ab\ncd", false, true)},
+        {"bom.cfg", "\xEF\xBB\xBF[fltsim.0]\r\ntitle=A\r\n"},
+        {"shortbom.cfg", "\xEF\xBB"},
+        {"plain.cfg", "a\r\n\nb\rc\n" + std::string(40000, 'x')},
+        {"empty.cfg", ""},
+        {"bad.cfg", lf_utf16(bad, true, true)},
+    };
+    for (const auto& f : files) {
+        ztest::writeFile(f.name, f.bytes);
+        const int code = gf_detectEncoding(f.name);
+        Lines expected;
+        const bool read = gf_readTextLines(code, f.name, expected);
+        TextLines text;
+        EXPECT_EQ(gf_readTextFile(f.name, text), read) << f.name;
+        EXPECT_EQ(text.encoding, code) << f.name;
+        EXPECT_EQ(Lines(text.lines.begin(), text.lines.end()), expected) << f.name;
+    }
+    TextLines text;
+    EXPECT_FALSE(gf_readTextFile("missing.cfg", text));
+    EXPECT_EQ(text.encoding, textenc::cannotOpen);
+    EXPECT_TRUE(logHas("cannot open file missing.cfg for character encoding, err: 2"));
+}

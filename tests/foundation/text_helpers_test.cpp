@@ -34,6 +34,8 @@ TEST(TextHelpers, SplittingKeepsInnerEmptyItemsButNoTrailingOne)
     for (const auto& c : cases) {
         EXPECT_EQ(gf_splitComma(c.text), c.items) << c.text;
         EXPECT_EQ(gf_splitCommaNoReserve(c.text), c.items) << c.text;
+        const auto views = gf_splitCommaViews(c.text);
+        EXPECT_EQ(Items(views.begin(), views.end()), c.items) << c.text;
         const auto list = gf_splitCommaToList(c.text);
         EXPECT_EQ(Items(list.begin(), list.end()), c.items) << c.text;
         std::string semicolons = c.text;

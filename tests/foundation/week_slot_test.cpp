@@ -55,3 +55,27 @@ TEST(WeekSlotTest, DayNamesAndThePackedForm)
     EXPECT_EQ(slot.packed(), 6U | (47ULL << 32));
     EXPECT_EQ(WeekSlot::fromPacked(slot.packed()), slot);
 }
+
+TEST(WeekSlotTest, StepsBackAndForwardOverMidnightAndTheWeekEnd)
+{
+    struct Case {
+        WeekSlot from;
+        std::int32_t back;
+        WeekSlot before;
+    };
+    const Case cases[] = {
+        {{3, 20}, 0, {3, 20}}, {{3, 20}, 5, {3, 15}},  {{3, 20}, 20, {3, 0}},
+        {{3, 1}, 2, {2, 47}},  {{1, 0}, 1, {7, 47}},   {{1, 10}, 47, {7, 11}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(gf_halfHoursBefore(c.from, c.back), c.before) << c.from.day << "/" << c.from.slot << " - " << c.back;
+    }
+    const std::pair<WeekSlot, WeekSlot> after[] = {{{3, 20}, {3, 21}}, {{3, 47}, {4, 0}}, {{7, 47}, {1, 0}}};
+    for (const auto& [from, next] : after) {
+        EXPECT_EQ(gf_halfHourAfter(from), next) << from.day << "/" << from.slot;
+    }
+    EXPECT_EQ(gf_previousDay(1), 7);
+    EXPECT_EQ(gf_previousDay(4), 3);
+    EXPECT_EQ(gf_nextDay(7), 1);
+    EXPECT_EQ(gf_nextDay(4), 5);
+}

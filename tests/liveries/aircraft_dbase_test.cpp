@@ -276,3 +276,27 @@ TEST_F(AircraftDbaseTest, AnEmptyAliasNamesEveryText)
     readDbaseText(db.text());
     EXPECT_EQ(gf_publisherOf("anything at all"), "Stray");
 }
+
+TEST_F(AircraftDbaseTest, ListsOfAnyOrderAndLengthGiveTheirSets)
+{
+    DbaseText db;
+    // Codes longer than eight characters, sharing long starts, repeated and unsorted.
+    db.set("simaddons20", "<simaddon20 arpts=\"LFPGXXXXXB, KJFK,LFPGXXXXXA,KJFK, LFPGXXXX\"/>"
+                          "<simaddon20 arpts=\"LFPGXXXXXB,LFPGXXXXX,A\"/>")
+        .set("aircrafts", "<aircraft types=\"" + types({"ZZ99", "B738", "A5", "B73", "B738", "A20N"}) + "\"/>")
+        // Plain codes are taken with a warning each, once per code, in sorted order.
+        .set("ICAO_airlines", "<ICAO codes=\"ZZA,AAB," + airlines({"DLH"}) + ",ZZA\"/>");
+    readDbaseText(db.text());
+    EXPECT_EQ(g_simaddonAirports,
+              (CodeSet{"A", "KJFK", "LFPGXXXX", "LFPGXXXXX", "LFPGXXXXXA", "LFPGXXXXXB"}));
+    EXPECT_EQ(g_knownTypes, (CodeSet{"A20N", "A5", "B73", "B738", "ZZ99"}));
+    EXPECT_EQ(g_icaoAirlines, (CodeSet{"AAB", "DLH", "ZZA"}));
+    std::vector<std::string> warnings;
+    for (const auto& line : logLines()) {
+        if (line.find("Unencrypted airline") != std::string::npos) {
+            warnings.push_back(line);
+        }
+    }
+    EXPECT_EQ(warnings, (std::vector<std::string>{"===> Unencrypted airline AAB in decrypt airl?",
+                                                  "===> Unencrypted airline ZZA in decrypt airl?"}));
+}

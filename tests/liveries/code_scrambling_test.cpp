@@ -6,6 +6,8 @@
 
 #include <set>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 
 using dbtest::DbaseTest;
 
@@ -33,6 +35,35 @@ TEST_F(CodeScramblingTest, EveryStoredWidthRoundTrips)
         EXPECT_EQ(gf_decryptRegcode(stored), reg) << reg;
     }
     EXPECT_EQ(gf_encryptRegcode(""), "");
+}
+
+TEST_F(CodeScramblingTest, StoredFormsStayAsFilesHoldThem)
+{
+    // Files on the download server hold these forms: a change to the scheme, even
+    // one that still round-trips, would make every code read wrong.
+    struct Case {
+        std::string (*scramble)(std::string_view);
+        std::string (*unscramble)(std::string_view);
+        std::string plain;
+        std::string stored;
+    };
+    const std::vector<Case> cases = {
+        {gf_encryptType, gf_decryptType, "A5", "XN"},
+        {gf_encryptType, gf_decryptType, "R44", "S8P"},
+        {gf_encryptType, gf_decryptType, "B738", "ZABO"},
+        {gf_encryptType, gf_decryptType, "A20N", "D1EC"},
+        {gf_encryptAirline, gf_decryptAirline, "DLH", "FVQV1F"},
+        {gf_encryptAirline, gf_decryptAirline, "KLM", "RE27DW"},
+        {gf_encryptAirline, gf_decryptAirline, "9X1", "5HGXRP"},
+        {gf_encryptRegcode, gf_decryptRegcode, "D-AIPA", "E-5YY9"},
+        {gf_encryptRegcode, gf_decryptRegcode, "N850FD", "SLKH1I"},
+        {gf_encryptRegcode, gf_decryptRegcode, "9H-AEO1", "JX-WYQH"},
+        {gf_encryptRegcode, gf_decryptRegcode, "c-FAbC 7", "c-5HbA 1"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.scramble(c.plain), c.stored) << c.plain;
+        EXPECT_EQ(c.unscramble(c.stored), c.plain) << c.stored;
+    }
 }
 
 TEST_F(CodeScramblingTest, StoredFormsHideThePlainCodes)

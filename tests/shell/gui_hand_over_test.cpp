@@ -68,8 +68,8 @@ TEST_F(GuiHandOverTest, WorkAfterOneThatThrowsWaitsForTheNextCycle)
 
 TEST_F(GuiHandOverTest, WorkForADoerNotBuiltYetOnlySaysSo)
 {
-    gf_notBuiltYet("gf_autoRange")();
-    EXPECT_TRUE(logHas("===> gf_autoRange is not built yet: nothing done"));
+    gf_notBuiltYet("gf_someLaterDoer")();
+    EXPECT_TRUE(logHas("===> gf_someLaterDoer is not built yet: nothing done"));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "traffic/park_airport_fixture.h"
 #include "foundation/time/clock.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/time/time_shift.h"
@@ -10,9 +11,20 @@
 #include "shell/window/window_requests.h"
 #include "simlink/connection/sim_connection.h"
 #include "simlink/connection/sim_queues.h"
+#include "simlink/connection/sim_requests.h"
 #include "simlink/user/user_aircraft.h"
+#include "traffic/decoding/live_decode_inputs.h"
+#include "traffic/handover/traffic_handover.h"
+#include "traffic/intake/live_intake.h"
+#include "traffic/parked/parked_traffic.h"
 #include "traffic/realtraffic/reader_stopped.h"
 #include "traffic/realtraffic/rt_client.h"
+#include "traffic/handover/traffic_handover.h"
+#include "traffic/handover/traffic_ticks.h"
+#include "traffic/intake/live_intake.h"
+#include "traffic/realtraffic/traffic_buffer_mutex.h"
+#include "traffic/tick/traffic_state.h"
+#include "shell/window/main_window.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +48,9 @@ protected:
         gf_setTestClock(SystemTime(std::chrono::seconds(startUnix)));
         g_flightRunning = false;
         g_secondTick = false;
+        // No simulator runs here: with the link counted as failed the traffic
+        // tick asks it for nothing (its requests would fail into a restart).
+        g_simConnectFailed = true;
     }
 
     // Runs mainLoop on this thread; script runs at the end of each cycle that
@@ -112,6 +127,54 @@ TEST_F(MainLoopTest, AStoppedFlightPausesOnceAndTheFirstTickAfterItResumes)
     EXPECT_EQ(cycles, 1000);
 }
 
+TEST_F(MainLoopTest, DelayedBatchesReachIntakeInEveryCycleRunningOrPaused)
+{
+    g_flightRunning = true;
+    gf_setMainLoopRunning(false);  // as the run phase leaves it
+    auto handTwoRecords = [] {
+        g_rtTrafficClient.live.assign(2, RtLiveRecord{});
+        g_rtTrafficClient.handBatch(30);
+    };
+    std::vector<std::int64_t> taken;  // records taken in by the cycle after each hand-over
+    std::vector<bool> running;        // the main-loop-running flag at cycles 1, 301 and 701
+    double pausedBoxTop = 0;
+    runLoop([&](int c) {
+        if (c == 1 || c == 301 || c == 701) {
+            running.push_back(gf_mainLoopRunning());
+        }
+        if (c == 301) {
+            // While running, the traffic tick refreshes the snapshot from the simulator.
+            g_userSnapshot.latitude = 52.3086;
+            g_userSnapshot.longitude = 4.7639;
+        }
+        if (c == 2 || c == 305 || c == 705) {
+            taken.push_back(gf_intakeCount());
+            handTwoRecords();
+        }
+        if (c == 3 || c == 306 || c == 706) {
+            taken.back() = gf_intakeCount() - taken.back();
+        }
+        if (c % 100 == 0) {
+            g_secondTick = true;
+        }
+        if (c == 300) {
+            g_flightRunning = false;
+        }
+        if (c == 500) {
+            pausedBoxTop = g_rtTrafficClient.liveBox.top;
+        }
+        if (c == 650) {
+            g_flightRunning = true;
+        }
+        if (c == 800) {
+            g_stopRequested = true;
+        }
+    });
+    EXPECT_EQ(running, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(taken, (std::vector<std::int64_t>{2, 2, 2}));
+    EXPECT_NEAR(pausedBoxTop, 52.3086 + 40 * 1.852 / 111.2, 1e-9) << "the query box follows the user while paused";
+}
+
 TEST_F(MainLoopTest, AnExitRequestEndsTheLoopWithinOneCycle)
 {
     for (const bool flight : {true, false}) {
@@ -177,9 +240,11 @@ TEST_F(MainLoopTest, PeriodicTasksRunOnTheirSeconds)
     bool halfDoneAt1215 = false;
     bool collectingAt1215 = false;
     bool lockedAt1215 = false;
+    bool parkedAskedAt1215 = false;
     bool halfDoneAt1230 = true;
     bool requestedAt1230 = true;
     std::string errorBefore1260;
+    ztest::setParkAirport(ztest::g_testEham);
     const MainLoopSide side;
     runLoop([&](int) {
         // One simulated second per cycle; n is the seconds count after this cycle's tick.
@@ -194,6 +259,7 @@ TEST_F(MainLoopTest, PeriodicTasksRunOnTheirSeconds)
             halfDoneAt1215 = g_reloadHalfDone;
             collectingAt1215 = g_rtTrafficClient.collectIds;
             lockedAt1215 = g_parkingControlsLocked;
+            parkedAskedAt1215 = gf_parkedTrafficAsked();
         }
         if (n == 1230) {
             halfDoneAt1230 = g_reloadHalfDone;
@@ -212,6 +278,7 @@ TEST_F(MainLoopTest, PeriodicTasksRunOnTheirSeconds)
     EXPECT_TRUE(halfDoneAt1215);
     EXPECT_TRUE(collectingAt1215);
     EXPECT_TRUE(lockedAt1215);
+    EXPECT_TRUE(parkedAskedAt1215) << "the reader fetches the parked traffic for the second step";
     EXPECT_FALSE(halfDoneAt1230);
     EXPECT_FALSE(requestedAt1230);
     // A failed reader ends the program at the next multiple of 30.
@@ -219,6 +286,66 @@ TEST_F(MainLoopTest, PeriodicTasksRunOnTheirSeconds)
     EXPECT_EQ(g_window.text(&MainWindow::errorText), "1001: RT error");
     EXPECT_EQ(g_exitReason.load(), ExitReason::systemError);
     EXPECT_EQ(g_loopSeconds.load(), 1260);
+}
+
+TEST_F(MainLoopTest, TheTrafficTicksWhileAFlightRunsAndTheWindowsRequestsAreServedOnTheSecond)
+{
+    TrackPoint p;
+    AircraftRecord r;
+    for (const char* callsign : {"KLM1", "BLK1", "BLK1"}) {
+        r.callsign = callsign;
+        r.key = 0x400000 + static_cast<std::int32_t>(g_liveAircraft.size());
+        AiAircraft a(p, r, 0);
+        a.simStatus = SimStatus::inSim;
+        a.objectId = 301 + static_cast<std::uint32_t>(g_liveAircraft.size());
+        g_liveAircraft.push_back(a);
+    }
+    r.callsign = "DLH1*";
+    r.key = 1;
+    g_staticAircraft.emplace_back(r, 0, StandPlace{}, false);
+    g_staticAircraft.back().simStatus = SimStatus::inSim;
+    g_staticAircraft.back().objectId = 501;
+    g_parBlockCallsign.assign("BLK1");
+    g_parCallsign2Objectid.assign("KLM1");
+    g_parInitialLoadOnly.value = false;
+    g_blockCallsignRequest = true;
+    g_flushStaticRequest = true;
+    g_showObjectIdRequest = true;
+    g_flightRunning = true;
+    std::int32_t ticksAtTheSecond = 0;
+    std::int64_t intakeBefore = 0;
+    runLoop([&](int c) {
+        if (c == 100) {
+            ticksAtTheSecond = g_trafficTicks;
+            g_secondTick = true;
+        }
+        if (c == 150) {
+            g_flightRunning = false;
+            intakeBefore = gf_intakeCount();
+            const std::lock_guard lock(g_trafficBufferMutex);
+            g_delayedTraffic.push_back(RtLiveRecord{});
+        }
+        if (c == 260) {
+            g_stopRequested = true;
+        }
+    });
+    EXPECT_EQ(ticksAtTheSecond, 100) << "one tick a cycle";
+    EXPECT_EQ(g_trafficTicks, 150) << "none while no flight runs";
+    EXPECT_EQ(gf_intakeCount(), intakeBefore + 1) << "delayed traffic is still taken in while paused";
+    {
+        const std::lock_guard lock(g_simConnectMutex);
+        EXPECT_EQ(g_aiRemoveQueue, (std::vector<std::uint32_t>{501, 302}))
+            << "statics flushed, then the first blocked aircraft, one per 100 ms";
+    }
+    EXPECT_TRUE(g_parInitialLoadOnly.value);
+    EXPECT_EQ(g_window.text(&MainWindow::objectIdText), "= 301");
+    EXPECT_FALSE(g_blockCallsignRequest);
+    EXPECT_FALSE(g_flushStaticRequest);
+    EXPECT_FALSE(g_showObjectIdRequest);
+    EXPECT_EQ(g_window.liveCount, 2) << "recounted while paused: in the simulator and not being removed";
+    gf_resetTrafficState();
+    g_parBlockCallsign.assign("");
+    g_parCallsign2Objectid.assign("");
 }
 
 TEST_F(MainLoopTest, TheCountStartsAgainAfterADay)

@@ -1,3 +1,8 @@
+#include "airports/airport_list.h"
+#include "airports/park/park_airport_list.h"
+#include "airports/park/park_airport_state.h"
+#include "foundation/log.h"
+#include "foundation/program_paths.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/time/time_shift.h"
 #include "platform/simconnect/standin/standin.h"
@@ -9,7 +14,9 @@
 #include "simlink/connection/sim_connection.h"
 #include "simlink/connection/sim_link_reset.h"
 #include "simlink/connection/sim_requests.h"
+#include "shell/window/window_requests.h"
 #include "simlink/user/user_aircraft.h"
+#include "traffic/intake/live_intake.h"
 #include "traffic/realtraffic/reader_stopped.h"
 #include "shell/window/main_window.h"
 
@@ -145,7 +152,15 @@ TEST_F(RunPhaseTest, AFlightLoadedLateIsWaitedForAndTheRunEndsInTheMainLoop)
     ASSERT_FALSE(weather.empty());
     EXPECT_EQ(weather.front().fields.at("lat"), "52.3086");
     EXPECT_EQ(weather.front().fields.at("lon"), "4.7639");
-    EXPECT_TRUE(logHas("No traffic in this region?")) << "no traffic reader yet, so no traffic";
+    // The traffic reader read the history and polled; the main loop took the batches in.
+    EXPECT_FALSE(logHas("No traffic in this region?"));
+    EXPECT_TRUE(logHas("          Traffic Reader connected"));
+    EXPECT_GT(g_rtTrafficClient.acceptedTotal.load(), 0);
+    EXPECT_GT(gf_intakeCount(), 0);
+    const auto traffic = service().requestsTo("/v4/traffic");
+    ASSERT_GE(traffic.size(), 2U);
+    EXPECT_EQ(traffic.front().fields.at("buffercount"), "5");
+    EXPECT_EQ(traffic[1].fields.count("buffercount"), 0U);
     EXPECT_EQ(mainLoopCycles.load(), 300) << "the close ended the main loop within its cycle";
     EXPECT_FALSE(g_window.rtNotStarted);
     EXPECT_EQ(g_simRequestErrors.load(), 0);
@@ -171,7 +186,9 @@ TEST_F(RunPhaseTest, ACloseDuringAnyWaitEndsTheRunPhaseWithoutAMainLoop)
         {"for a flight", 1e6, nullptr, 0, nullptr, g_flightPollInterval, false},
         {"for the session", 0, "/v4/auth", 400, nullptr, g_sessionPollInterval, true},
         {"for the QNH", 0, "/v4/weather", 0, "not json", g_qnhPollInterval, true},
-        {"for the first traffic", 0, nullptr, 0, nullptr, g_firstTrafficPollInterval, true},
+        // Replies without records keep the wait for the first traffic going.
+        {"for the first traffic", 0, "/v4/traffic", 0, R"({"status":200,"rrl":10,"data":{}})",
+         g_firstTrafficPollInterval, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wait);
@@ -277,3 +294,40 @@ TEST_F(RunPhaseTest, AFailedReaderShowsReaderErrorAndNoMainLoopStarts)
 }
 
 }  // namespace
+
+TEST_F(RunPhaseTest, TheParkAirportListIsReadBeforeTheSimulatorLinkAndARereadIsServedInTheLoop)
+{
+    gf_resetAirportList();
+    g_airports = {{"EHAM", "AMS", 52.308601, 4.763889, -11}, {"LOWW", "VIE", 48.110278, 16.569722, 600}};
+    ztest::writeFile(g_myParkAirportsFile(), "EHAM,D4\n");
+    std::atomic<bool> readBeforeTheLink{false};
+    std::atomic<bool> asked{false};
+    run(lf_schiphol(2, 0), [&](Duration slept) {
+        if (slept == g_flightPollInterval && !g_flightRunning && !asked) {
+            const std::lock_guard lock(g_standsMutex);
+            readBeforeTheLink = g_parkAirports.size() == 1 && g_parkAirports.front().stand == "D4";
+        }
+        if (mainLoopCycles == 50 && !asked.exchange(true)) {
+            ztest::writeFile(g_myParkAirportsFile(), "EHAM,D7\nLOWW\n");
+            g_parReRead.setEnabled(false);
+            g_rereadRequest = true;  // the "Re-read" button
+        }
+        if ((asked && !g_rereadRequest) || mainLoopCycles > 6000) {
+            closeOnce();
+        }
+    });
+    waitForTheEnd();
+    EXPECT_TRUE(readBeforeTheLink);
+    EXPECT_FALSE(g_rereadRequest) << "served by the main loop";
+    {
+        const std::lock_guard lock(g_standsMutex);
+        ASSERT_EQ(g_parkAirports.size(), 2u);
+        EXPECT_EQ(g_parkAirports.front().stand, "D7");
+    }
+    EXPECT_TRUE(ui::headless::control(g_parReRead.controlId)->enabled);
+    gf_flushLog();
+    const std::string log = ztest::readFile(work() / g_logFileName);
+    EXPECT_NE(log.find("park airports and stands are okay"), std::string::npos);
+    gf_resetParkAirportState();
+    gf_resetAirportList();
+}

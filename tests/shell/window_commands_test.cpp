@@ -10,6 +10,7 @@
 #include "shell/window/window_display.h"
 #include "shell/window_fixture.h"
 #include "shell/window/window_requests.h"
+#include "simlink/user/user_aircraft.h"
 
 #include <gtest/gtest.h>
 
@@ -180,16 +181,18 @@ TEST_F(WindowCommandsTest, AutoRangeOffRestoresTheRangeThatWasThereWhenItWentOn)
     g_parAutoRange.value = false;
     g_parAutoRange.setCheckMark();
     g_parLateralRange.value = 25;
+    g_userOnGround = true;
     ASSERT_TRUE(headless::click(g_parAutoRange.controlId));
     EXPECT_EQ(g_manualLateralRange, 25);
     EXPECT_FALSE(enabled(g_parLateralRange));
     EXPECT_TRUE(enabled(g_parAutoRangeAboveHeight));
+    EXPECT_EQ(g_parLateralRange.value, 25) << "the automatic range runs on the main loop";
     gf_runHandedOverWork();
-    EXPECT_TRUE(logHas("===> gf_autoRange is not built yet: nothing done")) << "handed to the main loop";
-
-    // The automatic range has meanwhile set 10 nm.
-    gf_setLateralRange(10);
-    g_autoRangeAt10 = true;
+    // On the ground: 10 nm.
+    EXPECT_EQ(g_parLateralRange.value, 10);
+    EXPECT_EQ(g_requestRadiusM, 10 * 1852 + 10000);
+    EXPECT_EQ(boxText(g_parLateralRange), "10");
+    EXPECT_TRUE(g_autoRangeAt10);
     g_parkParamsChanged = false;
     ASSERT_TRUE(headless::click(g_parAutoRange.controlId));
     EXPECT_EQ(g_parLateralRange.value, 25);
@@ -216,7 +219,6 @@ TEST_F(WindowCommandsTest, AutoRangeOnThenOffWithinOneCycleLeavesTheManualRange)
     gf_setLateralRange(100);
     EXPECT_EQ(gf_handedOverWorkNames(), (std::vector<std::string>{"gf_autoRange", "manual range"}));
     gf_runHandedOverWork();
-    EXPECT_FALSE(logHas("===> gf_autoRange is not built yet: nothing done")) << "AUTO_RANGE was off when it ran";
     EXPECT_EQ(g_parLateralRange.value, 30);
     EXPECT_EQ(g_lateralRangeNm, 30.0);
     EXPECT_EQ(g_requestRadiusM, 30 * 1852 + 10000);

@@ -170,38 +170,77 @@ TEST_F(RtServiceTest, WeatherNamesTheNearestStationAndItsQnh)
 TEST_F(RtServiceTest, LiveRecordsAreTheArraysTheProgramReads)
 {
     const std::string g = login(proKey);
-    const json r = post("/v4/traffic", "GUID=" + g + box() + "&querytype=locationtraffic&toffset=0");
+    const json r = post("/v4/traffic", "GUID=" + g + box(1.5) + "&querytype=locationtraffic&toffset=0");
     ASSERT_EQ(r["status"], 200);
     EXPECT_EQ(r["rrl"], 10);
     const json& data = r["data"];
     ASSERT_FALSE(data.empty());
     bool airborne = false;
     bool onGround = false;
+    std::set<std::string> categories;
+    std::set<std::string> sources;
     for (const auto& [key, rec] : data.items()) {
         SCOPED_TRACE(key);
         ASSERT_EQ(rec.size(), 48u);
         EXPECT_EQ(rec[0], key);
         EXPECT_GT(std::stoul(key, nullptr, 16), 10000u);
-        // The program takes latitude, longitude and the time only as floats.
+        // Positions and times are written as floats, as the service does.
         EXPECT_TRUE(rec[1].is_number_float());
         EXPECT_TRUE(rec[2].is_number_float());
         EXPECT_TRUE(rec[10].is_number_float());
         EXPECT_NE(rec[1].dump().find('.'), std::string::npos);
         EXPECT_NEAR(rec[10].get<double>(), startMs / 1000.0, 2.0);
-        EXPECT_EQ(rec[17], "adsb_icao");
-        EXPECT_TRUE(rec[25].is_number());
-        EXPECT_TRUE(rec[28].is_string());
+        sources.insert(rec[17].get<std::string>());
+        categories.insert(rec[28].get<std::string>());
         for (const int text : {8, 9, 11, 12, 13}) {
             EXPECT_TRUE(rec[text].is_string()) << text;
         }
-        (rec[14] == 1 ? onGround : airborne) = true;
+        const double track = rec[3].get<double>();
+        const double heading = rec[25].get<double>();
+        const double gs = rec[5].get<double>();
+        const double ias = rec[20].get<double>();
+        const double roll = rec[23].get<double>();
+        EXPECT_GE(heading, 0);
+        EXPECT_LE(heading, 360);
+        EXPECT_LT(std::abs(std::remainder(heading - track, 360.0)), 20) << "into a wind of 15 kt";
+        EXPECT_LE(std::abs(roll), 30);
+        if (rec[14] == 1) {
+            onGround = true;
+            EXPECT_EQ(ias, -1) << "no airspeed on the ground";
+            EXPECT_EQ(roll, 0);
+        } else {
+            airborne = true;
+            EXPECT_GT(ias, 0.4 * gs) << "the airspeed is below the true airspeed aloft";
+            EXPECT_LE(ias, gs + 0.5);
+        }
     }
     EXPECT_TRUE(airborne);
     EXPECT_TRUE(onGround);
+    EXPECT_EQ(sources, (std::set<std::string>{"adsb_icao", "mlat"}));
+    EXPECT_EQ(categories, (std::set<std::string>{"A1", "A3", "A5", "C1"}));
 
     // A box away from the airport holds nothing.
     const json empty = post("/v4/traffic", "GUID=" + g + "&top=10&bottom=9&left=9&right=10&querytype=locationtraffic");
     EXPECT_TRUE(empty["data"].empty());
+}
+
+TEST_F(RtServiceTest, TheDefaultSkyAlwaysHoldsAirborneTrafficWithin40Nm)
+{
+    const std::string g = login(proKey);
+    const std::string around = "&top=52.97&bottom=51.64&left=3.67&right=5.85";  // 40 nm around Schiphol
+    bool holdingTurns = false;
+    for (int s = 0; s < 3 * 1300; s += 15) {
+        SCOPED_TRACE(s);
+        nowMs = startMs + s * 1000LL;
+        const json r = post("/v4/traffic", "GUID=" + g + around + "&querytype=locationtraffic&toffset=0");
+        int airborne = 0;
+        for (const auto& [key, rec] : r["data"].items()) {
+            airborne += rec[14] == 0 && rec[4].get<double>() > 1000 && rec[5].get<double>() > 35 ? 1 : 0;
+            holdingTurns = holdingTurns || (key == "484a31" && rec[23].get<double>() > 15);
+        }
+        ASSERT_GT(airborne, 0);
+    }
+    EXPECT_TRUE(holdingTurns) << "the holding aircraft banks into its turn";
 }
 
 TEST_F(RtServiceTest, HistoryBufferHoldsSnapshotsNewestFirst)

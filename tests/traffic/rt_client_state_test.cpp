@@ -1,5 +1,8 @@
+#include "traffic/park_airport_fixture.h"
 #include "foundation/time/time_shift.h"
 #include "foundation/time/traffic_clock.h"
+#include "traffic/decoding/live_decode_inputs.h"
+#include "traffic/parked/parked_traffic.h"
 #include "traffic/realtraffic/rt_client.h"
 #include "traffic/realtraffic/rt_collected_ids.h"
 #include "shell/window/main_window.h"
@@ -70,6 +73,12 @@ TEST(RtResetTest, TrafficResetKeepsTheParkedFieldsAndTheWaits)
     c.qnh = 990;
     c.parkElevation = 12;
     c.blockNoticePending = false;
+    c.live.assign(3, RtLiveRecord{});
+    c.liveWork.callsign = "KLM1001";
+    c.parked.assign(2, RtParkedRecord{});
+    ztest::setParkAirport(ztest::g_testEham);
+    gf_askParkedTraffic();
+    c.parkedBox.top = 1;
     gf_resetRtTraffic();
     EXPECT_TRUE(c.guidCopy().empty());
     EXPECT_TRUE(c.reply.is_array());
@@ -88,6 +97,10 @@ TEST(RtResetTest, TrafficResetKeepsTheParkedFieldsAndTheWaits)
     EXPECT_FALSE(c.parkElevation);
     EXPECT_TRUE(c.blockNoticePending);
     EXPECT_TRUE(c.lightOn);
+    EXPECT_TRUE(c.live.empty());
+    EXPECT_TRUE(c.liveWork.callsign.empty());
+    EXPECT_EQ(c.parked.size(), 2u) << "the parked list stays";
+    EXPECT_FALSE(gf_parkedTrafficAsked()) << "an ask of the old run is not served to the new one";
 }
 
 TEST(RtClockSourceTest, TheTrafficClockShowsTheDataTimeOfAShiftedProfessionalSession)

@@ -1,12 +1,18 @@
 #include "data_files.h"
 
+#include "airports/files/airport_file.h"
+#include "airports/files/parking_file_writer.h"
 #include "foundation/files/zip_archive.h"
+#include "foundation/geo.h"
+#include "foundation/settings/settings_catalogue.h"
 #include "liveries/code_scrambling.h"
 
 #include <fmt/format.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <sstream>
+#include <tuple>
 #include <stdexcept>
 
 namespace datagen {
@@ -65,6 +71,29 @@ void lf_thirdParties(pugi::xml_document& doc, const char* section, const char* c
         e.append_attribute("pub") = entry.pub.c_str();
         e.append_attribute("arpts") = lf_join(entry.arpts, nullptr).c_str();
     }
+}
+
+AirportFile lf_parkingFile(const DataSource& source, const Airport& airport, const std::string& publisher)
+{
+    AirportFile file;
+    file.icao = airport.code;
+    file.airportName = airport.name;
+    file.publisher = publisher;
+    file.altitude = static_cast<std::int32_t>(airport.altFt);
+    for (const StandSource& s : source.stands) {
+        if (s.airport == airport.code) {
+            const double heading = s.headingDeg ? *s.headingDeg * g_degToRad : g_noHeadingRad;
+            file.stands.emplace_back(s.id, std::vector<StandOption>{}, s.lat, s.lon, heading, s.radiusM,
+                                     s.kind == "cargo", s.kind == "ramp", s.kind == "heli");
+        }
+    }
+    return file;
+}
+
+bool lf_lists(const std::vector<std::string>& codes, const std::string& icao)
+{
+    // Third-party lists give each code followed by a count ("EHAM2").
+    return std::any_of(codes.begin(), codes.end(), [&](const std::string& c) { return c.starts_with(icao); });
 }
 
 }  // namespace
@@ -181,6 +210,47 @@ void gf_writeDbaseZip(const DataSource& source, const std::filesystem::path& zip
     if (!writer.create() || !writer.addText(lf_dbaseEntryName, gf_dbaseXml(source)) || !writer.close()) {
         throw std::runtime_error("cannot write " + zipPath.string());
     }
+}
+
+}  // namespace datagen
+
+namespace datagen {
+
+std::vector<std::string> gf_writeParkingFiles(const DataSource& source, const std::filesystem::path& serverDir)
+{
+    std::vector<std::string> written;
+    const auto write = [&](const AirportFile& file, const std::string& relative, bool msfs2020) {
+        const std::filesystem::path path = serverDir / relative;
+        std::filesystem::create_directories(path.parent_path());
+        // The meta block names the simulator the archive serves.
+        g_parMsfs2020.value = msfs2020;
+        if (!gf_writeAirportFile(file, path, false)) {
+            throw std::runtime_error("cannot write " + path.string());
+        }
+        written.push_back(relative);
+    };
+    for (const Airport& airport : source.airports) {
+        if (std::none_of(source.stands.begin(), source.stands.end(),
+                         [&](const StandSource& s) { return s.airport == airport.code; })) {
+            continue;
+        }
+        const std::string name = airport.code + ".xml";
+        write(lf_parkingFile(source, airport, "stock"), "MSFS/archive/stock/" + name, true);
+        if (lf_lists(source.simaddons20, airport.code)) {
+            write(lf_parkingFile(source, airport, "simaddon"), "MSFS/archive/simaddon/" + name, true);
+        }
+        for (const auto& [list, folder, msfs2020] :
+             {std::tuple{&source.thirdParties20, "MSFS", true}, std::tuple{&source.thirdParties24, "MSFS2024", false}}) {
+            for (const ThirdParty& party : *list) {
+                if (lf_lists(party.arpts, airport.code)) {
+                    write(lf_parkingFile(source, airport, party.pub),
+                          std::string(folder) + "/archive/thirdparty/" + party.pub + "/" + name, msfs2020);
+                }
+            }
+        }
+    }
+    g_parMsfs2020.value = true;
+    return written;
 }
 
 }  // namespace datagen

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace datagen {
 
@@ -17,5 +18,13 @@ std::string gf_airportNamesXml(const DataSource& source);
 
 // dbase.zip as the download server delivers it: one entry, the data base.
 void gf_writeDbaseZip(const DataSource& source, const std::filesystem::path& zipPath);
+
+// The airport parking files of the download server's archive, below serverDir
+// (its layout): for every airport with stands, MSFS/archive/stock/{ICAO}.xml,
+// and the file of each publisher that lists the airport
+// (MSFS[2024]/archive/thirdparty/{publisher}/{ICAO}.xml,
+// MSFS/archive/simaddon/{ICAO}.xml), which link files point at. Returns the
+// paths written, relative to serverDir.
+std::vector<std::string> gf_writeParkingFiles(const DataSource& source, const std::filesystem::path& serverDir);
 
 }  // namespace datagen

@@ -13,6 +13,7 @@ namespace datagen {
 namespace {
 
 const std::vector<std::string> lf_categoryNames = {"light", "buzjet", "large", "heavy", "highperf", "rotorcraft"};
+const std::vector<std::string> lf_standKinds = {"gate", "ramp", "cargo", "heli"};
 
 std::string lf_trim(const std::string& text)
 {
@@ -140,6 +141,17 @@ public:
                 airport.name += " " + words[i];
             }
             source.airports.push_back(airport);
+        } else if (section == "stands") {
+            need(words, 7, 7);
+            if (std::find(lf_standKinds.begin(), lf_standKinds.end(), words[6]) == lf_standKinds.end()) {
+                throw std::runtime_error("unknown stand kind " + words[6]);
+            }
+            StandSource stand{words[0], words[1], lf_number(words[2]), lf_number(words[3]), std::nullopt,
+                              lf_number(words[5]), words[6]};
+            if (words[4] != "-") {
+                stand.headingDeg = lf_number(words[4]);
+            }
+            source.stands.push_back(stand);
         } else {
             throw std::runtime_error(section.empty() ? "data before the first section"
                                                      : "unknown section [" + section + "]");
@@ -259,6 +271,19 @@ std::vector<std::string> gf_checkDataSource(const DataSource& source)
         }
         if (a.lat < -90 || a.lat > 90 || a.lon < -180 || a.lon > 180) {
             problems.push_back("airport " + a.code + " has no valid position");
+        }
+    }
+    std::set<std::pair<std::string, std::string>> standIds;
+    for (const auto& stand : source.stands) {
+        const std::string where = "stand " + stand.airport + " " + stand.id;
+        if (!airports.contains(stand.airport)) {
+            problems.push_back(where + ": airport is not in [airports]");
+        }
+        if (!standIds.insert({stand.airport, stand.id}).second) {
+            problems.push_back(where + " given twice");
+        }
+        if (stand.lat < -90 || stand.lat > 90 || stand.lon < -180 || stand.lon > 180 || stand.radiusM <= 0) {
+            problems.push_back(where + " has no valid position or radius");
         }
     }
     const std::vector<std::pair<std::string, bool>> required = {

@@ -38,6 +38,17 @@ struct Airport {
     std::string name;
 };
 
+// One stand of an airport's parking file.
+struct StandSource {
+    std::string airport;
+    std::string id;
+    double lat = 0.0;
+    double lon = 0.0;
+    std::optional<double> headingDeg;  // none: the scenery gives no heading
+    double radiusM = 0.0;
+    std::string kind;  // gate, ramp, cargo or heli
+};
+
 struct DataSource {
     std::vector<TypeEntry> types;
     std::vector<std::vector<std::string>> similarGroups;
@@ -53,6 +64,7 @@ struct DataSource {
     std::vector<std::string> pvtFixes;
     std::vector<std::string> govFixes;
     std::vector<Airport> airports;
+    std::vector<StandSource> stands;
 };
 
 // Reads the text form; throws std::runtime_error naming the line of a fault.

@@ -2,7 +2,8 @@
 //
 //   zavik_datagen SOURCE [--server DIR] [--input DIR]
 //
-// --server DIR writes DIR/dbase/dbase.zip (the download server's layout);
+// --server DIR writes DIR/dbase/dbase.zip and the airport parking files under
+// DIR/MSFS/archive and DIR/MSFS2024/archive (the download server's layout);
 // --input DIR writes fixes.xml, airports_msfs.xml and airports_msfs_names.xml
 // into DIR (the program's input folder).
 
@@ -72,6 +73,7 @@ int main(int argc, char** argv)
         if (!serverDir.empty()) {
             fs::create_directories(serverDir / "dbase");
             datagen::gf_writeDbaseZip(source, serverDir / "dbase" / "dbase.zip");
+            datagen::gf_writeParkingFiles(source, serverDir);
         }
         if (!inputDir.empty()) {
             fs::create_directories(inputDir);

@@ -19,6 +19,29 @@ constexpr double onGroundMarginFt = 5.0;     // above the airport still counts a
 constexpr double taxiSpeedKt = 15.0;
 constexpr double standHoldS = 60.0;
 constexpr double lineUpHoldS = 30.0;
+constexpr int orbitSegments = 72;
+constexpr double mpsPerKt = 0.514444;
+constexpr double gravityMps2 = 9.80665;
+constexpr double tropopauseFt = 36089;
+
+double lf_normalize180(double deg)
+{
+    double d = std::fmod(deg + 180.0, 360.0);
+    if (d < 0) {
+        d += 360.0;
+    }
+    return d - 180.0;
+}
+
+// The density ratio of the standard atmosphere at a height.
+double lf_densityRatio(double altitudeFt)
+{
+    const double h = std::max(altitudeFt, 0.0);
+    if (h <= tropopauseFt) {
+        return std::pow(1.0 - 6.8756e-6 * h, 4.2559);
+    }
+    return 0.2971 * std::exp(-(h - tropopauseFt) / 20806.0);
+}
 
 double lf_normalizeDeg(double deg)
 {
@@ -96,6 +119,23 @@ std::vector<TrackSample> lf_taxiTrack(const ScenarioAirport& a, const GeoPoint& 
     return t;
 }
 
+// A circle flown over and over (a holding), starting north of the centre.
+std::vector<TrackSample> lf_orbitTrack(const GeoPoint& centre, double radiusNm, double altitudeFt, double speedKt,
+                                       bool clockwise)
+{
+    std::vector<TrackSample> t;
+    const double sign = clockwise ? 1.0 : -1.0;
+    for (int i = 0; i <= orbitSegments; ++i) {
+        const GeoPoint p = gf_offsetPoint(centre, sign * 360.0 * i / orbitSegments, radiusNm);
+        if (t.empty()) {
+            t.push_back({0, p, altitudeFt, speedKt});
+        } else {
+            lf_append(t, p, altitudeFt, speedKt);
+        }
+    }
+    return t;
+}
+
 // The member's value, or fallback when absent; a wrong kind names the member.
 template <typename T>
 T lf_get(const nlohmann::json& j, const char* key, const T& fallback)
@@ -136,6 +176,7 @@ ScenarioAircraft lf_aircraft(const nlohmann::json& j, const ScenarioAirport& air
     a.origin = lf_get<std::string>(j, "origin", "");
     a.destination = lf_get<std::string>(j, "destination", "");
     a.category = lf_get<std::string>(j, "category", "A3");
+    a.source = lf_get<std::string>(j, "source", "adsb_icao");
     a.startS = lf_get<double>(j, "start_s", 0);
     a.cycleS = lf_get<double>(j, "cycle_s", 0);
     const std::string kind = lf_get<std::string>(j, "kind", "track");
@@ -147,6 +188,13 @@ ScenarioAircraft lf_aircraft(const nlohmann::json& j, const ScenarioAirport& air
     } else if (kind == "taxi") {
         a.track = lf_taxiTrack(airport, lf_point(j, "from", airport.position), lf_point(j, "to", airport.position),
                                lf_get<double>(j, "speed_kt", 12));
+    } else if (kind == "orbit") {
+        a.track = lf_orbitTrack(lf_point(j, "centre", airport.position), lf_get<double>(j, "radius_nm", 2),
+                                lf_get<double>(j, "alt_ft", 7000), lf_get<double>(j, "gs_kt", 220),
+                                lf_get<bool>(j, "clockwise", true));
+        if (a.cycleS <= 0) {
+            a.cycleS = a.track.back().tS;
+        }
     } else if (kind == "track") {
         for (const auto& p : j.value("points", nlohmann::json::array())) {
             a.track.push_back({lf_get<double>(p, "t", 0), {lf_get<double>(p, "lat", 0), lf_get<double>(p, "lon", 0)},
@@ -231,8 +279,38 @@ std::optional<AircraftState> gf_aircraftStateAt(const ScenarioAircraft& aircraft
             break;
         }
     }
+    // The turn into the next segment (the last one: from the one before), spread over this one.
+    if (span > 0 && gf_distanceNmBetween(a.position, b.position) > 1e-6) {
+        const double here = gf_bearingDegBetween(a.position, b.position);
+        if (i + 2 < track.size() && gf_distanceNmBetween(b.position, track[i + 2].position) > 1e-6) {
+            s.turnRateDegS = lf_normalize180(gf_bearingDegBetween(b.position, track[i + 2].position) - here) / span;
+        } else if (i > 0 && gf_distanceNmBetween(track[i - 1].position, a.position) > 1e-6) {
+            const double span0 = a.tS - track[i - 1].tS;
+            s.turnRateDegS =
+                span0 > 0 ? lf_normalize180(here - gf_bearingDegBetween(track[i - 1].position, a.position)) / span0 : 0;
+        }
+    }
     s.onGround = s.altitudeFt <= groundFt + onGroundMarginFt;
     return s;
+}
+
+ReportedAttitude gf_reportedAttitude(const AircraftState& state, double windFromDeg, double windKt)
+{
+    ReportedAttitude r;
+    r.trueHeadingDeg = state.trackDeg;
+    if (state.onGround || state.groundSpeedKt < 1) {
+        return r;
+    }
+    // The ground speed stands for the true airspeed; the heading points into the wind.
+    const double tas = state.groundSpeedKt;
+    const double cross = windKt * std::sin((windFromDeg - state.trackDeg) * degToRad);
+    r.trueHeadingDeg = lf_normalizeDeg(state.trackDeg + std::asin(std::clamp(cross / tas, -1.0, 1.0)) / degToRad);
+    if (r.trueHeadingDeg == 0) {
+        r.trueHeadingDeg = 360;  // north is sent as 360
+    }
+    r.iasKt = tas * std::sqrt(lf_densityRatio(state.altitudeFt));
+    r.rollDeg = std::atan(tas * mpsPerKt * state.turnRateDegS * degToRad / gravityMps2) / degToRad;
+    return r;
 }
 
 RtScenario gf_rtScenarioFromJson(const nlohmann::json& j)
@@ -260,6 +338,8 @@ RtScenario gf_rtScenarioFromJson(const nlohmann::json& j)
     if (const auto it = j.find("qnh"); it != j.end()) {
         s.qnh = *it;
     }
+    s.windFromDeg = lf_get<double>(j, "wind_from", s.windFromDeg);
+    s.windKt = lf_get<double>(j, "wind_kt", s.windKt);
     s.rrlMs = lf_get<std::int32_t>(j, "rrl_ms", s.rrlMs);
     s.wrrlMs = lf_get<std::int32_t>(j, "wrrl_ms", s.wrrlMs);
     s.acceptAnyLicense = lf_get<bool>(j, "accept_any_license", false);
@@ -310,6 +390,36 @@ nlohmann::json lf_pointJson(const GeoPoint& p)
     return {{"lat", p.lat}, {"lon", p.lon}};
 }
 
+// Who a flight of the built-in scenario is.
+struct FlightId {
+    const char* hexid;
+    const char* callsign;
+    const char* type;
+    const char* reg;
+    const char* origin;
+    const char* destination;
+};
+
+struct Flight {
+    const char* kind;
+    FlightId id;
+    double startS;
+    int stand;
+};
+
+nlohmann::json lf_identityJson(const FlightId& id)
+{
+    return {{"hexid", id.hexid},   {"callsign", id.callsign}, {"type", id.type},
+            {"registration", id.reg}, {"origin", id.origin},     {"destination", id.destination}};
+}
+
+// The last aircraft's track is repeated for as long as the demo runs.
+void lf_repeatLastTrack(nlohmann::json& j, const ScenarioAirport& airport)
+{
+    const ScenarioAircraft last = lf_aircraft(j["aircraft"].back(), airport);
+    j["aircraft"].back()["cycle_s"] = last.track.back().tS;
+}
+
 }  // namespace
 
 RtScenario gf_defaultRtScenario()
@@ -333,40 +443,75 @@ RtScenario gf_defaultRtScenario()
     j["qnh"] = 1013;
     j["licenses"] = {{{"key", "ZAVIK-DEMO-0000-0001"}, {"type", 2}, {"expiry_days", 365}}};
 
-    struct Flight {
-        const char* kind;
-        const char* hexid;
-        const char* callsign;
-        const char* type;
-        const char* reg;
-        const char* origin;
-        const char* destination;
-        double startS;
-        int stand;
-    };
     const Flight flights[] = {
-        {"arrival", "484a01", "KLM1001", "B738", "PH-ZVA", "LHR", "AMS", -600, 1},
-        {"arrival", "484a02", "KLM1013", "E190", "PH-ZVB", "CDG", "AMS", -400, 3},
-        {"arrival", "3c6a03", "DLH2204", "A320", "D-AZVC", "FRA", "AMS", -200, 5},
-        {"arrival", "4ca904", "EIN6011", "A20N", "EI-ZVD", "DUB", "AMS", 0, 7},
-        {"departure", "484a11", "KLM1702", "B738", "PH-ZVE", "AMS", "BCN", -500, 2},
-        {"departure", "400a12", "EZY7921", "A319", "G-ZVFA", "AMS", "LGW", -250, 4},
-        {"departure", "484a13", "TRA5112", "B738", "PH-ZVG", "AMS", "AGP", 0, 6},
+        {"arrival", {"484a01", "KLM1001", "B738", "PH-ZVA", "LHR", "AMS"}, -600, 1},
+        {"arrival", {"484a02", "KLM1013", "E190", "PH-ZVB", "CDG", "AMS"}, -400, 3},
+        {"arrival", {"3c6a03", "DLH2204", "A320", "D-AZVC", "FRA", "AMS"}, -200, 5},
+        {"arrival", {"4ca904", "EIN6011", "A20N", "EI-ZVD", "DUB", "AMS"}, 0, 7},
+        {"departure", {"484a11", "KLM1702", "B738", "PH-ZVE", "AMS", "BCN"}, -500, 2},
+        {"departure", {"400a12", "EZY7921", "A319", "G-ZVFA", "AMS", "LGW"}, -250, 4},
+        {"departure", {"484a13", "TRA5112", "B738", "PH-ZVG", "AMS", "AGP"}, 0, 6},
     };
     for (const Flight& f : flights) {
-        j["aircraft"].push_back({{"kind", f.kind}, {"hexid", f.hexid}, {"callsign", f.callsign}, {"type", f.type},
-                                 {"registration", f.reg}, {"origin", f.origin}, {"destination", f.destination},
-                                 {"start_s", f.startS}, {"cycle_s", defaultCycleS},
-                                 {"stand", lf_pointJson(stand(f.stand))}});
+        nlohmann::json a = lf_identityJson(f.id);
+        a["kind"] = f.kind;
+        a["start_s"] = f.startS;
+        a["cycle_s"] = defaultCycleS;
+        a["stand"] = lf_pointJson(stand(f.stand));
+        j["aircraft"].push_back(std::move(a));
     }
     j["aircraft"].push_back({{"kind", "taxi"}, {"hexid", "484a21"}, {"callsign", "KLM1445"}, {"type", "B77W"},
-                             {"registration", "PH-ZVH"}, {"origin", "AMS"}, {"destination", "SIN"},
+                             {"registration", "PH-ZVH"}, {"origin", "AMS"}, {"destination", "SIN"}, {"category", "A5"},
                              {"cycle_s", 0}, {"start_s", -300},
                              {"from", lf_pointJson(stand(9))},
                              {"to", lf_pointJson(gf_offsetPoint(stand(9), airport.runwayHeadingDeg, 0.8))}});
-    // The taxi track is repeated for as long as the demo runs.
-    const ScenarioAircraft taxi = lf_aircraft(j["aircraft"].back(), airport);
-    j["aircraft"].back()["cycle_s"] = taxi.track.back().tS;
+    lf_repeatLastTrack(j, airport);
+    // A tug towing between the stands: a ground vehicle, never an aircraft.
+    j["aircraft"].push_back({{"kind", "taxi"}, {"hexid", "484f01"}, {"callsign", "TUG12"}, {"type", "GRND"},
+                             {"registration", ""}, {"category", "C1"}, {"cycle_s", 0}, {"start_s", 0},
+                             {"from", lf_pointJson(stand(2))}, {"to", lf_pointJson(stand(8))}, {"speed_kt", 8}});
+    lf_repeatLastTrack(j, airport);
+
+    // Overflights at cruise levels through the airport's sky, three a cycle
+    // apart so that one of them is always within 40 nm.
+    struct Overflight {
+        FlightId id;
+        GeoPoint from;
+        GeoPoint to;
+        double altitudeFt;
+        double speedKt;
+        double startS;
+    };
+    const Overflight overflights[] = {
+        {{"4ca9f1", "RYR3TP", "B738", "EI-ZVK", "STN", "WAW"}, {53.30, 3.30}, {51.30, 6.30}, 37000, 460, 0},
+        {{"3c6af2", "DLH8AK", "A321", "D-AZVL", "FRA", "EDI"}, {51.30, 6.30}, {53.30, 3.30}, 35000, 450, -430},
+        {{"4b1af3", "SWR25G", "A20N", "HB-JZV", "ZRH", "MAN"}, {51.40, 3.20}, {53.20, 6.40}, 39000, 455, -860},
+    };
+    constexpr double overflightCycleS = 1300;
+    for (const Overflight& o : overflights) {
+        const double durationS = gf_distanceNmBetween(o.from, o.to) / o.speedKt * secondsPerHour;
+        nlohmann::json a = lf_identityJson(o.id);
+        a["kind"] = "track";
+        a["start_s"] = o.startS;
+        a["cycle_s"] = overflightCycleS;
+        a["points"] = {{{"t", 0}, {"lat", o.from.lat}, {"lon", o.from.lon}, {"alt_ft", o.altitudeFt}, {"gs_kt", o.speedKt}},
+                       {{"t", durationS}, {"lat", o.to.lat}, {"lon", o.to.lon}, {"alt_ft", o.altitudeFt},
+                        {"gs_kt", o.speedKt}}};
+        j["aircraft"].push_back(std::move(a));
+    }
+    // Holding at SUGOL for Schiphol, turning right all the time.
+    j["aircraft"].push_back({{"kind", "orbit"}, {"hexid", "484a31"}, {"callsign", "KLM1683"}, {"type", "E190"},
+                             {"registration", "PH-ZVM"}, {"origin", "BLL"}, {"destination", "AMS"},
+                             {"centre", {{"lat", 52.5247}, {"lon", 3.9686}}}, {"radius_nm", 2.0}, {"alt_ft", 7000},
+                             {"gs_kt", 220}, {"clockwise", true}});
+    // A light aircraft along the coast, seen by multilateration: no true heading.
+    j["aircraft"].push_back({{"kind", "track"}, {"hexid", "484c41"}, {"callsign", "PHZLB"}, {"type", "C172"},
+                             {"registration", "PH-ZLB"}, {"origin", "RTM"}, {"destination", ""},
+                             {"category", "A1"}, {"source", "mlat"}, {"cycle_s", 1800},
+                             {"points",
+                              {{{"t", 0}, {"lat", 52.00}, {"lon", 4.25}, {"alt_ft", 1500}, {"gs_kt", 95}},
+                               {{"t", 900}, {"lat", 52.37}, {"lon", 4.53}, {"alt_ft", 1500}, {"gs_kt", 95}},
+                               {{"t", 1800}, {"lat", 52.00}, {"lon", 4.25}, {"alt_ft", 1500}, {"gs_kt", 95}}}}});
 
     struct Parked {
         const char* hexid;

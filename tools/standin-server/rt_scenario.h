@@ -51,6 +51,7 @@ struct ScenarioAircraft {
     std::string origin;
     std::string destination;
     std::string category = "A3";  // ADS-B emitter category
+    std::string source = "adsb_icao";  // how the service received it ("mlat" carries no heading)
     double startS = 0;            // first point's time from the scenario start
     double cycleS = 0;            // the track repeats every cycleS seconds; 0: once
     std::vector<TrackSample> track;
@@ -76,6 +77,8 @@ struct RtScenario {
     ScenarioAirport airport;
     std::vector<ScenarioStation> stations;
     nlohmann::json qnh = 1013;  // as the weather reply carries it (number or text)
+    double windFromDeg = 240;  // the wind aloft the headings and airspeeds follow
+    double windKt = 15;
     std::int32_t rrlMs = 2000;
     std::int32_t wrrlMs = 2000;
     std::vector<ScenarioLicense> licenses;
@@ -91,6 +94,7 @@ struct AircraftState {
     double groundSpeedKt = 0;
     double trackDeg = 0;
     double verticalRateFpm = 0;
+    double turnRateDegS = 0;  // positive to the right
     bool onGround = false;
 };
 std::optional<AircraftState> gf_aircraftStateAt(const ScenarioAircraft& aircraft, double tS, double groundFt);
@@ -99,12 +103,25 @@ std::optional<AircraftState> gf_aircraftStateAt(const ScenarioAircraft& aircraft
 RtScenario gf_loadRtScenario(const std::filesystem::path& file);
 // A scenario from its JSON form (the file's content).
 RtScenario gf_rtScenarioFromJson(const nlohmann::json& j);
-// The built-in scenario: EHAM with arrivals, departures, taxiing and parked aircraft.
+// The built-in scenario: EHAM with arrivals, departures, taxiing and parked
+// aircraft, overflights at cruise levels (always one within 40 nm of the
+// airport), a holding aircraft, a light aircraft seen by multilateration and
+// a tug.
 RtScenario gf_defaultRtScenario();
 
 // Geometry on a sphere of 3440.065 nm: good enough for synthetic tracks.
 GeoPoint gf_offsetPoint(const GeoPoint& from, double bearingDeg, double distanceNm);
 double gf_distanceNmBetween(const GeoPoint& a, const GeoPoint& b);
 double gf_bearingDegBetween(const GeoPoint& from, const GeoPoint& to);
+
+// What an aircraft in that state reports: its true heading into the wind, its
+// indicated airspeed (-1 on the ground, where none is sent) and its roll
+// (positive to the right), in degrees and knots.
+struct ReportedAttitude {
+    double trueHeadingDeg = 0;
+    double iasKt = -1;
+    double rollDeg = 0;
+};
+ReportedAttitude gf_reportedAttitude(const AircraftState& state, double windFromDeg, double windKt);
 
 }  // namespace standin

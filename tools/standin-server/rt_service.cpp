@@ -390,13 +390,13 @@ json RtService::liveData(double top, double bottom, double left, double right, s
         if (!st || !lf_inBox(st->position, top, bottom, left, right)) {
             continue;
         }
+        const ReportedAttitude att = gf_reportedAttitude(*st, scenario_.windFromDeg, scenario_.windKt);
         const double track = lf_round(st->trackDeg, 10);
         const double gs = lf_round(st->groundSpeedKt, 10);
         const auto altitude = static_cast<std::int64_t>(std::lround(st->altitudeFt));
-        const auto ias = static_cast<std::int64_t>(std::lround(st->groundSpeedKt));
+        const auto ias = att.iasKt < 0 ? std::int64_t{-1} : static_cast<std::int64_t>(std::lround(att.iasKt));
         json r(liveRecordLength, nullptr);
-        // Latitude, longitude and the time are written as floats: the program
-        // reads them only in that form.
+        // Positions and times are floats, as the service writes them.
         r[0] = a.hexid;
         r[1] = lf_round(st->position.lat, 1e6);
         r[2] = lf_round(st->position.lon, 1e6);
@@ -414,15 +414,15 @@ json RtService::liveData(double top, double bottom, double left, double right, s
         r[14] = st->onGround ? 1 : 0;
         r[15] = static_cast<std::int64_t>(std::lround(st->verticalRateFpm));
         r[16] = a.callsign;
-        r[17] = "adsb_icao";
+        r[17] = a.source;
         r[18] = altitude;
         r[19] = ias;
         r[20] = ias;
         r[21] = lf_round(st->groundSpeedKt / 661.5, 1000);
         r[22] = 0.0;
-        r[23] = 0.0;
+        r[23] = lf_round(att.rollDeg, 10);
         r[24] = lf_round(std::fmod(st->trackDeg + 358.0, 360.0), 10);
-        r[25] = track;
+        r[25] = lf_round(att.trueHeadingDeg, 10);
         r[26] = r[15];
         r[27] = "none";
         r[28] = a.category;

@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <unordered_set>
 
 namespace {
@@ -19,6 +20,20 @@ namespace {
 constexpr std::string_view lf_towPrefix = "TOW ";
 
 }  // namespace
+
+std::optional<std::pair<std::string, std::string>> gf_registeredAirlineType(std::string_view registration)
+{
+    if (registration.empty()) {
+        return std::nullopt;
+    }
+    std::optional<RegcodeRecord> record;
+    for (const std::string& variant : gf_regcodeVariants(registration)) {
+        if (gf_findRegcodeRecord(record, variant)) {
+            return std::pair{record->operatorCode.empty() ? record->airline : record->operatorCode, record->type};
+        }
+    }
+    return std::nullopt;
+}
 
 std::pair<std::string, std::string> gf_readAirlineType(const pugi::xml_node& element)
 {
@@ -30,23 +45,7 @@ StandOption gf_readStandOption(const pugi::xml_node& opt, std::int32_t id, bool 
     StandOption option;
     option.cs = gf_splitColon(gf_attrString(opt, "cs"), option.coupledCs);
     option.reg = gf_attrString(opt, "reg");
-    std::optional<RegcodeRecord> record;
-    bool found = false;
-    if (!option.reg.empty()) {
-        for (const std::string& variant : gf_regcodeVariants(option.reg)) {
-            if (gf_findRegcodeRecord(record, variant)) {
-                found = true;
-                break;
-            }
-        }
-    }
-    if (found) {
-        // The operator flies the aircraft, so its livery is the one to show.
-        option.airline = record->operatorCode.empty() ? record->airline : record->operatorCode;
-        option.type = record->type;
-    } else {
-        std::tie(option.airline, option.type) = gf_readAirlineType(opt);
-    }
+    std::tie(option.airline, option.type) = gf_registeredAirlineType(option.reg).value_or(gf_readAirlineType(opt));
     option.soft = gf_attrBool(opt, "soft");
     option.day = gf_attrInt(opt, "day");
     option.halfHours = gf_hours2bitset(gf_attrString(opt, "hh"));

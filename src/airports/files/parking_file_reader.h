@@ -12,10 +12,17 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+// The airline and type that the registration-code table gives a registration:
+// from the first of its written variants the table knows, the record's
+// operator as the airline when it has one (the operator flies the aircraft,
+// so its livery is the one to show). nullopt for an empty or unknown one.
+std::optional<std::pair<std::string, std::string>> gf_registeredAirlineType(std::string_view registration);
 // The element's "airl" and "type" attributes (each empty when absent).
 std::pair<std::string, std::string> gf_readAirlineType(const pugi::xml_node& element);
 

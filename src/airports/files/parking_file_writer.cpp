@@ -1,14 +1,14 @@
 #include "airports/files/parking_file_writer.h"
 
 #include "airports/files/half_hours.h"
+#include "airports/files/parking_file_reader.h"
 #include "airports/park/park_airport_state.h"
-#include "foundation/files/file_replace.h"
 #include "foundation/files/meta_block.h"
+#include "foundation/files/xml_helpers.h"
 #include "foundation/geo.h"
 #include "foundation/settings/lateral_range.h"
 #include "foundation/settings/parameters_file.h"
 #include "foundation/settings/settings_catalogue.h"
-#include "liveries/regcode_lookup.h"
 
 #include <fmt/format.h>
 #include <pugixml.hpp>
@@ -33,21 +33,6 @@ void lf_attr(pugi::xml_node node, const char* name, bool value)
 std::string lf_metres(double nm)
 {
     return fmt::format("{:.1F}", nm * g_metresPerNm);
-}
-
-// Airline and type follow from a registration the table knows, so the file leaves them out then.
-bool lf_regcodeKnown(const std::string& reg)
-{
-    if (reg.empty()) {
-        return false;
-    }
-    std::optional<RegcodeRecord> record;
-    for (const std::string& variant : gf_regcodeVariants(reg)) {
-        if (gf_findRegcodeRecord(record, variant)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 void lf_appendParameters(pugi::xml_node parameters, const AirportFile& file, bool learnedMode, bool handmade)
@@ -121,7 +106,8 @@ void lf_appendOption(pugi::xml_node parkpos, const StandOption& option)
 {
     pugi::xml_node opt = parkpos.append_child("opt");
     lf_attr(opt, "reg", option.reg);
-    if (!lf_regcodeKnown(option.reg)) {
+    // Airline and type follow from a registration the table knows, so the file leaves them out then.
+    if (!gf_registeredAirlineType(option.reg)) {
         lf_attr(opt, "airl", option.airline);
         lf_attr(opt, "type", option.type);
     }
@@ -171,7 +157,5 @@ bool gf_writeAirportFile(const AirportFile& file, const std::filesystem::path& p
     }
     lf_appendParameters(doc.append_child("parameters"), file, learnedMode, handmade);
     lf_appendParkPositions(doc.append_child("parkpositions"), file, learnedMode, handmade);
-    return gf_replaceFileFrom(path, [&](std::ostream& out) {
-        doc.save(out, "\t", pugi::format_default, pugi::encoding_utf8);
-    });
+    return gf_writeXml(doc, path);
 }

@@ -1,5 +1,7 @@
 #include "airports/files/stand.h"
 
+#include "airports/files/stand_list.h"
+
 #include <utility>
 
 Stand::Stand(std::string id, std::vector<StandOption> options, double lat, double lon, double headingRad,
@@ -15,4 +17,14 @@ Stand::Stand(std::string id, std::vector<StandOption> options, double lat, doubl
       heli(heli)
 {
     neighbours.reserve(g_standNeighboursReserved);
+}
+
+void Stand::markPlanned()
+{
+    planned = true;
+    for (const std::int32_t number : neighbours) {
+        if (Stand* neighbour = gf_standByNumber(number)) {
+            neighbour->nearPlanned = true;
+        }
+    }
 }

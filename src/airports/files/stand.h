@@ -4,6 +4,7 @@
 
 #include "airports/files/stand_option.h"
 #include "foundation/time/week_slot.h"
+#include "traffic/records/traffic_identity.h"
 
 #include <cstdint>
 #include <string>
@@ -26,6 +27,23 @@ struct Stand {
     // The radius comes in metres and is kept in nautical miles; the heading in radians.
     Stand(std::string id, std::vector<StandOption> options, double lat, double lon, double headingRad,
           double radiusM, bool cargo, bool ramp, bool heli);
+
+    // Sets planned, and nearPlanned on the first stand of g_stands with each
+    // number of the neighbour list.
+    void markPlanned();
+    // Learning (defined in airports/learning/stand_learning.cpp), main-loop thread:
+    // Appends a learned option of the key's day with only the key's half hour
+    // and returns its id, its place in the list (options disabled by the plan
+    // stay in the list). The callsign loses one trailing "_"; a registration
+    // the registration-code table knows gives airline and type, else the
+    // aircraft's. A slot above 47 throws std::out_of_range.
+    std::int32_t addLearnedOption(const TrafficIdentity& aircraft, bool soft, const WeekSlot& key,
+                                  const std::string& callsign, const std::string& registration);
+    // Sets the key's half hour (whatever its day) in the option with this id
+    // (0 never matches) and records the callsign (without one trailing "_"):
+    // as the callsign when it has none, else as the coupled callsign when it is
+    // neither. False when no option has the id, or on a failure (warned).
+    bool updateOption(const WeekSlot& key, std::int32_t optionId, const std::string& callsign);
 
     std::vector<StandOption> options;
     StandSightings realSightings;

@@ -27,3 +27,8 @@ bool gf_markStandFree(std::int32_t number)
     stand->taken = false;
     return true;
 }
+
+std::vector<Stand>::iterator gf_findStandById(std::string_view id)
+{
+    return std::find_if(g_stands.begin(), g_stands.end(), [id](const Stand& s) { return s.id == id; });
+}

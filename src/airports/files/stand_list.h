@@ -8,11 +8,14 @@
 #include "airports/files/stand.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 extern std::vector<Stand> g_stands;
 
 // The first stand whose number is this one; nullptr for 0 or a number no stand has.
 Stand* gf_standByNumber(std::int32_t number);
+// The first stand whose id is this text; g_stands.end() when none.
+std::vector<Stand>::iterator gf_findStandById(std::string_view id);
 // The stand with this number loses its taken mark; false when there is none.
 bool gf_markStandFree(std::int32_t number);

@@ -24,5 +24,12 @@ struct StandOption {
     bool learned = false;  // belongs in the learned file
     bool soft = false;     // learned from a soft sighting, not from an aircraft seen parking
 
+    // Whether a half hour from start down to max(start - offset, 0) is set.
+    // remainder: -1, or, when nothing was found and start - offset is
+    // negative, min(|start - offset|, 46): the half hours still to look at
+    // on the previous day. A start above 47 is warned about and gives false.
+    // (Defined with the option tests in airports/learning/option_tests.cpp.)
+    bool testRange(std::int32_t start, std::int32_t offset, std::int32_t& remainder) const;
+
     bool operator==(const StandOption&) const = default;
 };

@@ -1,6 +1,7 @@
 #include "airports/park/park_airport_state.h"
 
 #include "airports/files/stand_list.h"
+#include "airports/park/park_airport_list.h"
 
 std::mutex g_standsMutex;
 AirportInfo g_parkAirport;
@@ -19,6 +20,7 @@ void gf_resetParkAirportState()
     g_parkAirport = AirportInfo{};
     g_parkAirportFile = AirportFileInfo{};
     g_stands.clear();
+    g_parkAirports.clear();
     g_reloadParkAirport = false;
     g_softLearningAllowed = false;
     g_learnChanges = 0;

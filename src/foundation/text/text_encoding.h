@@ -26,6 +26,19 @@ int gf_detectEncoding(const std::filesystem::path& path);
 // cannot be opened.
 bool gf_readTextLines(int encoding, const std::filesystem::path& path, std::vector<std::string>& lines);
 
+// A text file read whole: its content as UTF-8 and its lines, views into that
+// content without line ends.
+struct TextLines {
+    int encoding = textenc::plain;  // of the file, as gf_detectEncoding gives it
+    std::string text;
+    std::vector<std::string_view> lines;
+};
+// gf_detectEncoding and gf_readTextLines in one read of the file, with the same
+// rules, logs and status texts; false when the file cannot be opened (encoding
+// then cannotOpen) or read, or a line cannot be converted (the lines before it
+// are kept).
+bool gf_readTextFile(const std::filesystem::path& path, TextLines& out);
+
 // Strict conversions: invalid input raises win32::Utf8ConversionException
 // (code 1113), an input longer than a 32-bit int std::overflow_error.
 std::u16string gf_utf8ToUtf16(std::string_view utf8);

@@ -2,27 +2,41 @@
 
 #include "foundation/text/regex_matcher.h"
 
+#include <algorithm>
+
 namespace {
 
-constexpr std::string_view lf_blankSet = " \t\n\r";
+// The blank set, tested by hand: the library's set searches call memchr once
+// per character, and these run on every line of every package file.
+bool lf_isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 constexpr std::size_t lf_commaReserve = 24;
 constexpr std::size_t lf_semicolonReserve = 16;
 
-template <typename Container>
-void lf_split(std::string_view text, char separator, Container& items)
+// The items between separators, each trimmed, to add as views.
+template <typename Add>
+void lf_splitViews(std::string_view text, char separator, Add add)
 {
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find(separator, start);
         if (end == std::string_view::npos) {
             if (start < text.size()) {
-                items.push_back(gf_trim(text.substr(start)));
+                add(gf_trimView(text.substr(start)));
             }
             return;
         }
-        items.push_back(gf_trim(text.substr(start, end - start)));
+        add(gf_trimView(text.substr(start, end - start)));
         start = end + 1;
     }
+}
+
+template <typename Container>
+void lf_split(std::string_view text, char separator, Container& items)
+{
+    lf_splitViews(text, separator, [&](std::string_view item) { items.emplace_back(item); });
 }
 
 char lf_upper(char c)
@@ -32,14 +46,29 @@ char lf_upper(char c)
 
 }  // namespace
 
+std::string_view gf_trimView(std::string_view text)
+{
+    std::size_t first = 0;
+    while (first < text.size() && lf_isBlank(text[first])) {
+        ++first;
+    }
+    std::size_t end = text.size();
+    while (end > first && lf_isBlank(text[end - 1])) {
+        --end;
+    }
+    return text.substr(first, end - first);
+}
+
 std::string gf_trim(std::string_view text)
 {
-    const std::size_t first = text.find_first_not_of(lf_blankSet);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const std::size_t last = text.find_last_not_of(lf_blankSet);
-    return std::string(text.substr(first, last - first + 1));
+    return std::string(gf_trimView(text));
+}
+
+std::vector<std::string_view> gf_splitCommaViews(std::string_view text)
+{
+    std::vector<std::string_view> items;
+    lf_splitViews(text, ',', [&](std::string_view item) { items.push_back(item); });
+    return items;
 }
 
 std::vector<std::string> gf_splitComma(std::string_view text)
@@ -74,7 +103,7 @@ std::vector<std::string> gf_splitSemicolon(std::string_view text)
 
 void gf_trimCommaList(std::string& text)
 {
-    if (text.find_first_of(lf_blankSet) == std::string::npos) {
+    if (std::none_of(text.begin(), text.end(), lf_isBlank)) {
         return;
     }
     std::string joined;
@@ -130,6 +159,19 @@ bool gf_equalsUpper(std::string_view a, std::string_view b)
     return true;
 }
 
+bool gf_equalsIcase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lf_upper(a[i]) != lf_upper(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool gf_matchesWildcard(std::string_view s, std::string_view t)
 {
     return t.size() == s.size() + 1 && t.back() == '*' && t.substr(0, s.size()) == s;
@@ -142,4 +184,15 @@ bool gf_containsIcase(std::string_view text, std::string_view pattern)
     expression += ".*";
     const auto matcher = RegexMatcher::compile(expression, true);
     return matcher && matcher->matchesWhole(text);
+}
+
+std::string gf_asciiUpper(std::string_view text)
+{
+    std::string upper(text);
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return upper;
 }

@@ -44,6 +44,11 @@ std::string gf_dayName(std::int32_t day)
     return names[static_cast<std::size_t>(day - monday)];
 }
 
+std::string gf_weekSlotText(const WeekSlot& key)
+{
+    return "day=" + std::to_string(key.day) + " hh=" + std::to_string(key.slot);
+}
+
 bool gf_isLaterWeekSlot(const WeekSlot& a, const WeekSlot& b)
 {
     if (a.day == monday && b.day == sunday) {
@@ -67,4 +72,31 @@ std::int32_t gf_weekSlotDistance(const WeekSlot& a, const WeekSlot& b)
         d += g_halfHoursPerWeek;
     }
     return d;
+}
+
+std::int32_t gf_previousDay(std::int32_t day)
+{
+    return day <= monday ? sunday : day - 1;
+}
+
+std::int32_t gf_nextDay(std::int32_t day)
+{
+    return day >= sunday ? monday : day + 1;
+}
+
+WeekSlot gf_halfHoursBefore(const WeekSlot& w, std::int32_t n)
+{
+    const std::int32_t slot = w.slot - n;
+    if (slot < 0) {
+        return WeekSlot{gf_previousDay(w.day), slot + g_halfHoursPerDay};
+    }
+    return WeekSlot{w.day, slot};
+}
+
+WeekSlot gf_halfHourAfter(const WeekSlot& w)
+{
+    if (w.slot >= g_halfHoursPerDay - 1) {
+        return WeekSlot{gf_nextDay(w.day), 0};
+    }
+    return WeekSlot{w.day, w.slot + 1};
 }

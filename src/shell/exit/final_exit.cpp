@@ -17,6 +17,8 @@
 #include "shell/window/status_line.h"
 #include "traffic/realtraffic/rt_client.h"
 #include "traffic/realtraffic/rt_session.h"
+#include "traffic/lists/ghosts.h"
+#include "traffic/lists/group_removals.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -128,11 +130,7 @@ ExitEnd lf_exitSequence(ExitReason reason, int delaySeconds)
     // The lists are the main-loop thread's until it has ended: never walked beside it.
     const bool mainLoopEnded = gf_waitForMainLoopEnd(g_mainLoopEndWaitLimit);
     if (mainLoopEnded) {
-        // Hook (live traffic): remove every live AI aircraft once each: status 2
-        // through gf_removeAiAircraft; status 1 through gf_dropPendingCreations,
-        // or its remove-when-created flag when no pending creation was found.
-        // Hook (live traffic): gf_removeAllStatics.
-        // Hook (live traffic): hand g_removalQueue, oldest first, to gf_queueAiRemove.
+        gf_removeEveryAiAircraft();
     } else {
         gf_logWarning("The main loop did not end: the AI aircraft are left as they are");
     }
@@ -166,7 +164,7 @@ ExitEnd lf_exitSequence(ExitReason reason, int delaySeconds)
         g_exiting = false;
         return ExitEnd::restart;
     }
-    // Hook (live traffic): empty g_removedGhosts.
+    g_removedGhosts.clear();
     g_exiting = false;
     return ExitEnd::final;
 }

@@ -13,6 +13,7 @@
 #include "simlink/user/user_aircraft.h"
 #include "traffic/realtraffic/reader_stopped.h"
 #include "traffic/realtraffic/rt_client.h"
+#include "traffic/tick/traffic_state.h"
 #include "shell/window/main_window.h"
 
 namespace {
@@ -61,7 +62,7 @@ void gf_restartReset(ExitReason reason)
     g_flightRunning = false;
     gf_resetSimLink();
 
-    // Hook (live traffic): gf_resetTrafficState.
+    gf_resetTrafficState();
 
     g_window.resetForRestart();
     lf_resetRtDisplay();

@@ -1,5 +1,6 @@
 #include "shell/run/main_loop.h"
 
+#include "airports/park/park_list_reread.h"
 #include "foundation/time/clock.h"
 #include "foundation/exception_reporter.h"
 #include "foundation/log.h"
@@ -20,11 +21,22 @@
 #include "simlink/connection/sim_connection.h"
 #include "simlink/connection/sim_queues.h"
 #include "simlink/user/user_aircraft.h"
+#include "traffic/handover/traffic_handover.h"
+#include "traffic/parked/parked_traffic.h"
+#include "traffic/reader/traffic_box.h"
 #include "traffic/realtraffic/reader_stopped.h"
 #include "traffic/realtraffic/reader_user_position.h"
 #include "traffic/realtraffic/rt_client.h"
 #include "traffic/realtraffic/rt_lights.h"
 #include "traffic/realtraffic/traffic_buffer_mutex.h"
+#include "traffic/handover/traffic_handover.h"
+#include "traffic/lists/aircraft_counts.h"
+#include "traffic/lists/auto_range.h"
+#include "traffic/lists/callsign_block.h"
+#include "traffic/lists/callsign_object_ids.h"
+#include "traffic/lists/coupled_check.h"
+#include "traffic/lists/group_removals.h"
+#include "traffic/tick/traffic_tick.h"
 
 #include <fmt/format.h>
 
@@ -48,7 +60,7 @@ void lf_storeWeekSlot()
 void lf_flightNotRunning()
 {
     if (!g_flightPaused) {
-        // Hook (live traffic): gf_setMainLoopRunning(false) under the traffic-buffer lock.
+        gf_setMainLoopRunning(false);
         g_flightPaused = true;
         g_pausedCycles = g_pausedRefreshCycles;
         {
@@ -60,13 +72,13 @@ void lf_flightNotRunning()
         gf_logLine(fmt::format("{} Flight not running", gf_utcClock()));
         gf_flushLog();
     }
-    // Hook (live traffic): gf_drainSimMessages with the main loop's message
-    // handler, then gf_takeDelayedTraffic, every cycle.
+    // Hook (live traffic): gf_drainSimMessages with the main loop's message handler.
+    gf_takeDelayedTraffic();
     if (--g_pausedCycles == 0) {
-        // Hook (airports and parking): gf_handleRereadRequest.
-        // Hook (live traffic): gf_updateTrafficBox.
+        gf_handleRereadRequest();
+        gf_updateTrafficBox();
         g_pausedCycles = g_pausedRefreshCycles;
-        // Hook (live traffic): lf_updateCounters (the counted aircraft, gf_showAircraftCounts).
+        gf_updateAircraftCounts();
         lf_storeWeekSlot();
     }
 }
@@ -90,22 +102,24 @@ void lf_everySecond()
     if (g_flightPaused) {
         g_flightPaused = false;
         gf_logLine(fmt::format("{} Flight resumed", gf_utcClock()));
-        // Hook (live traffic): gf_setMainLoopRunning(true).
+        gf_setMainLoopRunning(true);
     }
     gf_ageStatus();
-    // Hook (live traffic): lf_updateCounters.
+    gf_updateAircraftCounts();
     lf_storeWeekSlot();
     lf_followSimTime();
     ++g_loopSeconds;
-    // Hook (live traffic): the coupled check, one entry of g_coupledCheckIds a second.
-    // Hook (live traffic): g_showObjectIdRequest served by gf_showObjectIdOfCallsign.
-    // Hook (live traffic): g_flushStaticRequest served by gf_removeAllStatics
-    // (then INITIAL_LOAD_ONLY on for this run).
+    gf_coupledCheck();
+    if (g_showObjectIdRequest.exchange(false)) {
+        gf_showObjectIdOfCallsign();
+    }
+    if (g_flushStaticRequest.exchange(false)) {
+        gf_flushStatics();
+    }
     // Hook (live traffic): collision avoidance with the user's aircraft
     // (COLLISION_USER_GND, COLLISION_USER_AIR) and with parked aircraft
     // (COLLISION_LIVE_PARKED_GND).
-    // Hook (live traffic): g_blockCallsignRequest served by removing the first
-    // live aircraft in the simulator with the BLOCK_CALLSIGN callsign.
+    gf_serveBlockCallsignRequest();
 }
 
 // The two 15-second steps of a static-parking reload.
@@ -118,6 +132,8 @@ void lf_reloadStep()
         g_reloadHalfDone = true;
         gf_lockParkingControls();
         g_rtTrafficClient.collectIds = true;
+        // The plan of the second step takes the parked traffic fetched meanwhile.
+        gf_askParkedTraffic();
         return;
     }
     g_reloadHalfDone = false;
@@ -133,9 +149,9 @@ void lf_every15Seconds()
 {
     gf_updateRtLights();
     gf_copyUserPositionForReaders();
-    // Hook (live traffic): gf_updateTrafficBox.
+    gf_updateTrafficBox();
     // Hook (airports and parking): gf_removeReservedStandOccupant when g_reservedStand is set.
-    // Hook (airports and parking): gf_handleRereadRequest.
+    gf_handleRereadRequest();
     lf_reloadStep();
 }
 
@@ -143,7 +159,7 @@ void lf_every30Seconds()
 {
     // Hook (live traffic): when g_matchingDepthChanged is set, empty g_noMatchKeys and clear the flag.
     if (g_parAutoRange.value) {
-        // Hook (live traffic): gf_autoRange.
+        gf_autoRange();
     }
     if (g_rtReaderFailed) {
         gf_showError("1001: RT error");
@@ -192,7 +208,8 @@ void lf_runTask(LoopTask task, std::int32_t n)
         break;
     case LoopTask::callsignObjectIds62:
         if (g_parCallsignObjectids.value && g_parMsfs2020.value) {
-            // Hook (live traffic): gf_writeCallsignObjectIds.
+            // Only an aid for the user's tools: a failed write is left unreported.
+            gf_writeCallsignObjectIds();
         }
         break;
     }
@@ -204,7 +221,7 @@ void lf_mainRound()
         lf_flightNotRunning();
         return;
     }
-    // Hook (live traffic): gf_trafficTick.
+    gf_trafficTick();
     bool tick = true;
     if (!g_secondTick.compare_exchange_strong(tick, false)) {
         return;
@@ -240,7 +257,7 @@ void mainLoop()
         g_loopSeconds = 0;
         SteadyTime deadline = gf_steadyNow() + g_mainLoopCycle;
         lf_storeWeekSlot();
-        // Hook (live traffic): gf_setMainLoopRunning(true) under the traffic-buffer lock.
+        gf_setMainLoopRunning(true);
         g_parCallsign2Objectid.setEnabled(true);
         const os::TimerResolution resolution(timerResolutionMs);
         for (;;) {

@@ -1,5 +1,7 @@
 #include "shell/run/run_phase.h"
 
+#include "airports/park/park_airport_list.h"
+#include "airports/park/park_list_reread.h"
 #include "foundation/geo.h"
 #include "foundation/log.h"
 #include "foundation/settings/settings_catalogue.h"
@@ -23,6 +25,9 @@
 #include "simlink/connection/sim_queues.h"
 #include "simlink/connection/sim_requests.h"
 #include "simlink/user/user_aircraft.h"
+#include "traffic/handover/traffic_handover.h"
+#include "traffic/reader/traffic_box.h"
+#include "traffic/reader/traffic_reader.h"
 #include "traffic/realtraffic/reader_stopped.h"
 #include "traffic/realtraffic/reader_user_position.h"
 #include "traffic/realtraffic/rt_client.h"
@@ -30,6 +35,9 @@
 #include "traffic/realtraffic/rt_session.h"
 #include "traffic/realtraffic/traffic_buffer_mutex.h"
 #include "traffic/weather/weather_reader.h"
+#include "traffic/lists/auto_range.h"
+#include "traffic/lists/destination.h"
+#include "traffic/tick/traffic_state.h"
 
 #include <fmt/format.h>
 
@@ -86,6 +94,11 @@ void lf_startWeatherReader()
     gf_startProgramThread("weather reader", [] { gf_weatherReaderThread(); });
 }
 
+void lf_startTrafficReader()
+{
+    gf_startProgramThread("traffic reader", [] { gf_trafficReaderThread(); });
+}
+
 bool lf_noTrafficYet()
 {
     return std::trunc(g_rtTrafficClient.lastDataTime.load()) == 0;
@@ -125,16 +138,15 @@ void lf_runSteps()
 {
     ui::setTopmost(g_parAlwaysOnTop.value);
     gf_prepareSimLinkRun();
-    // Hook (live traffic): gf_initTrafficState (reserves its containers, deletes Callsign2ObjectId.txt).
+    gf_initTrafficState();
     // Hook (live traffic): gf_createFlightPlanFolder.
     g_window.rtAuthenticated = false;
     gf_repaintArea(WindowArea::Top);
     g_window.simConnected = false;
     gf_repaintArea(WindowArea::Top);
-    // Hook (airports and parking): gf_readParkAirports.
+    gf_readParkAirports();
     g_parReRead.setEnabled(true);
-    // Hook (live traffic): when DESTINATION holds text and gf_findAirport knows
-    // it, gf_setDestination with its latitude and longitude; an unknown code is ignored.
+    gf_applyStoredDestination();
     gf_startSimConnectThread();
 
     if (!lf_waitForFlight()) {
@@ -144,7 +156,7 @@ void lf_runSteps()
     gf_copyUserPositionForReaders();
     gf_flushLog();
     if (g_parAutoRange.value) {
-        // Hook (live traffic): gf_autoRange.
+        gf_autoRange();
         g_parLateralRange.setEnabled(false);
     }
     if (gf_exitOrStopPending()) {
@@ -156,8 +168,8 @@ void lf_runSteps()
     if (gf_exitOrStopPending()) {
         return;
     }
-    // Hook (live traffic): gf_setMainLoopRunning(false) under the traffic-buffer lock.
-    // Hook (live traffic): gf_updateTrafficBox.
+    gf_setMainLoopRunning(false);
+    gf_updateTrafficBox();
     gf_rtLogin();
     g_window.trafficLight = g_lightIdle;
     gf_repaintArea(WindowArea::Top);
@@ -174,13 +186,12 @@ void lf_runSteps()
     lf_startWeatherReader();
     for (int i = 0; i < g_qnhPolls && g_window.qnhShown == 0 && !gf_exitOrStopPending(); ++i) {
         gf_sleepFor(g_qnhPollInterval);
-        // Hook (airports and parking): gf_handleRereadRequest.
+        gf_handleRereadRequest();
     }
     if (gf_exitOrStopPending()) {
         return;
     }
-    // Hook (live traffic): start the traffic reader gf_trafficReaderThread
-    // (counted, through gf_startProgramThread).
+    lf_startTrafficReader();
     gf_copyUserPositionForReaders();
     if (g_rtReaderFailed) {
         gf_showError("Reader error");

@@ -13,6 +13,9 @@
 #include "shell/window/text_box_display.h"
 #include "shell/window/window_requests.h"
 #include "simlink/install/typed_install_path.h"
+#include "traffic/lists/callsign_block.h"
+#include "traffic/lists/destination.h"
+#include "traffic/lists/farthest_live.h"
 
 #include <fmt/format.h>
 
@@ -104,7 +107,7 @@ void lf_intBoxReaction(IntBoxParameter& p, std::int32_t oldValue)
         } else {
             g_currentMaxLive = v;
         }
-        gf_handToMainLoop("gf_enforceMaxLive", gf_notBuiltYet("gf_enforceMaxLive"));
+        gf_handToMainLoop("gf_enforceMaxLive", &gf_enforceMaxLive);
     } else if (&p == &g_parMatchingDepth) {
         if (v > oldValue) {
             g_matchingDepthChanged = true;
@@ -214,19 +217,9 @@ bool lf_maxFitBoxProc(FloatBoxParameter& p, const ui::KeyEvent& event)
 
 // --- Texts ------------------------------------------------------------------------
 
-std::string lf_asciiUpper(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return text;
-}
-
 void lf_objectIdQuery(TextBoxParameter& p)
 {
-    const std::string text = lf_asciiUpper(gf_readTextBox(p.controlId));
+    const std::string text = gf_asciiUpper(gf_readTextBox(p.controlId));
     if (!text.empty()) {
         // A query, not a setting: never saved.
         p.assign(text);
@@ -245,9 +238,11 @@ bool lf_stringBoxProc(TextBoxParameter& p, const ui::KeyEvent& event)
     }
     gf_clearStatus();
     if (&p == &g_parBlockCallsign) {
-        gf_handToMainLoop("gf_blockCallsign", gf_notBuiltYet("gf_blockCallsign"));
+        // The block and the destination run on the main loop, which owns the
+        // lists and the park-airport list they touch; the box is read there.
+        gf_handToMainLoop("gf_blockCallsign", &gf_blockCallsign);
     } else if (&p == &g_parDestination) {
-        gf_handToMainLoop("gf_checkDestination", gf_notBuiltYet("gf_checkDestination"));
+        gf_handToMainLoop("gf_checkDestination", &gf_checkDestination);
     } else if (&p == &g_parCallsign2Objectid) {
         lf_objectIdQuery(p);
     } else if (&p == &g_parAllInstallPath) {

@@ -14,6 +14,9 @@
 #include "shell/window/text_boxes.h"
 #include "shell/window/window_controls.h"
 #include "shell/window/window_requests.h"
+#include "traffic/lists/auto_range.h"
+#include "traffic/lists/callsign_block.h"
+#include "traffic/lists/parked_nav_lights.h"
 
 #include <fmt/format.h>
 
@@ -73,7 +76,7 @@ void lf_autoRangeClicked()
         // Switched off again before it ran, it must not run.
         gf_handToMainLoop("gf_autoRange", [] {
             if (g_parAutoRange.value) {
-                gf_notBuiltYet("gf_autoRange")();
+                gf_autoRange();
             }
         });
         return;
@@ -92,8 +95,8 @@ void lf_autoRangeClicked()
 void lf_navLightsClicked()
 {
     // Walks the aircraft lists: main loop only.
-    gf_handToMainLoop(g_parNavLightsWhileParked.value ? "gf_queueNavLights on" : "gf_queueNavLights off",
-                      gf_notBuiltYet("gf_queueNavLights"));
+    const bool on = g_parNavLightsWhileParked.value;
+    gf_handToMainLoop(on ? "gf_queueNavLights on" : "gf_queueNavLights off", [on] { gf_setParkedNavLights(on); });
 }
 
 void lf_parkTrafficOnlyClicked()
@@ -202,7 +205,7 @@ void lf_unblockClicked()
         gf_showStatus("Nothing to block or unblock...", false);
         return;
     }
-    gf_handToMainLoop("gf_unblockCallsign", gf_notBuiltYet("gf_unblockCallsign"));
+    gf_handToMainLoop("gf_unblockCallsign", &gf_unblockCallsign);
 }
 
 void lf_reReadClicked()

@@ -22,6 +22,31 @@ void gf_showTrafficWeek(std::int32_t week)
     gf_repaintArea(WindowArea::ParkPanel);
 }
 
+void gf_showStandCount(std::int32_t count)
+{
+    g_window.standCount = count;
+    gf_repaintArea(WindowArea::ParkPanel);
+}
+
+void gf_showParkFilePublisher(std::string publisher, bool handmade)
+{
+    g_window.setText(&MainWindow::parkAirportPublisher, std::move(publisher));
+    g_window.handmadeFile = handmade;
+    gf_repaintArea(WindowArea::ParkPanel);
+}
+
+void gf_showQualityText(std::string text)
+{
+    g_window.setText(&MainWindow::qualityText, std::move(text));
+    gf_repaintArea(WindowArea::ParkPanel);
+}
+
+void gf_showLearnUpdates(std::int32_t count)
+{
+    g_window.learnUpdates = count;
+    gf_repaintArea(WindowArea::ParkPanel);
+}
+
 void gf_showTbloAirports(std::int32_t count, std::string folder)
 {
     g_window.setText(&MainWindow::tbloFolder, std::move(folder));

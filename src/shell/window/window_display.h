@@ -15,6 +15,14 @@ void gf_showParkAirport(std::string displayName);
 void gf_showReservedStand(std::string stand);
 // The traffic-week value of the loaded airport parking file ("wk=").
 void gf_showTrafficWeek(std::int32_t week);
+// The number of stands of the loaded airport parking file.
+void gf_showStandCount(std::int32_t count);
+// The loaded file's publisher, and whether the file (or its learned file) is hand-made (" (h)").
+void gf_showParkFilePublisher(std::string publisher, bool handmade);
+// The quality factors of the loaded file as the park panel shows them ("qf: ").
+void gf_showQualityText(std::string text);
+// The learned changes since the file was loaded ("# updates: ").
+void gf_showLearnUpdates(std::int32_t count);
 // The third party airport files copied into the off-line learning folder, and that folder (UTF-8).
 void gf_showTbloAirports(std::int32_t count, std::string folder);
 // The number of scanned liveries.

@@ -3,9 +3,13 @@
 #include "foundation/log.h"
 #include "foundation/time/time_shift.h"
 #include "foundation/time/traffic_clock.h"
+#include "traffic/parked/parked_traffic.h"
+#include "traffic/realtraffic/traffic_buffer_mutex.h"
 
 #include <curl/curl.h>
 #include <fmt/format.h>
+
+#include <mutex>
 
 namespace {
 
@@ -53,6 +57,8 @@ void RtClient::reset()
 
 RtTrafficClient::RtTrafficClient()
 {
+    live.reserve(g_rtLiveReserveRecords);
+    batchTimes.reserve(g_rtBatchTimesReserve);
     // The traffic clock shows the service's data time during a time shift.
     gf_setRtClockSource(&lf_rtClockState);
 }
@@ -72,17 +78,24 @@ void gf_resetRtTraffic()
     RtTrafficClient& c = g_rtTrafficClient;
     c.reset();
     c.lastDataTime = 0;
-    c.liveCallsigns.clear();
+    {
+        std::lock_guard lock(g_trafficBufferMutex);
+        c.liveCallsigns.clear();
+        c.parkElevation.reset();
+        c.boxRange = -1;
+        c.boxCentre = LatLon{};
+        c.liveBox = RtBox{};
+    }
     c.collectIds = false;
+    c.live.clear();
+    c.liveWork = RtLiveRecord{};
     c.liveCount = 0;
-    c.parkElevation.reset();
     c.qnh = g_defaultQnhHpa;
-    c.boxRange = -1;
     c.lightOn = true;
-    c.boxCentre = LatLon{};
     c.blockNoticePending = true;
-    c.liveBox = RtBox{};
-    // liveHexids, parkedBox and the parked-traffic fields keep their contents.
+    // An answer asked for in the old run is not served to the new one.
+    gf_resetParkedTrafficFetch();
+    // liveHexids, parked and parkedBox keep their contents.
 }
 
 void gf_resetRtWeather()

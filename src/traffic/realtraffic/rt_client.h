@@ -7,6 +7,9 @@
 // initialisation beside them is safe) and destroying it releases it.
 
 #include "foundation/geo.h"
+#include "traffic/decoding/live_decode_inputs.h"
+#include "traffic/records/rt_live_record.h"
+#include "traffic/records/rt_parked_record.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,10 +20,13 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline constexpr std::int32_t g_rtDefaultWaitMs = 2000;   // rrl and wrrl until the service names its own
 inline constexpr std::int32_t g_defaultQnhHpa = 1013;
 inline constexpr std::size_t g_rtReplyReserveBytes = 16384;
+inline constexpr std::size_t g_rtLiveReserveRecords = 384;
+inline constexpr std::size_t g_rtBatchTimesReserve = 256;
 
 // A query box in degrees: top and bottom latitudes, left and right longitudes.
 struct RtBox {
@@ -63,23 +69,54 @@ public:
     RtTrafficClient();
     ~RtTrafficClient() override;
 
+    // Live decoding (traffic reader thread). Every decoded member of a reply is
+    // put into reply; processLine decodes it into liveWork and appends a copy
+    // to live when it passes. The steps return false for a refused record.
+    void processLine();
+    bool decodeRegistration();
+    bool decodeHexId();
+    void decodeAltitude();
+    bool decodeCallsign();
+    // Copies the decoder's inputs that other threads change, once per batch.
+    void takeDecodeInputs();
+
+    // Parked traffic (traffic reader thread): the request for one box; the
+    // decoded records go to parkedFetched. True when a reply with status 200
+    // was decoded; otherwise status tells why (0 without a session or reply).
+    bool requestParkedTraffic(const RtBox& box, std::int32_t& status);
+    // Decodes parkedReply (the record under key) into parkedWork and appends
+    // it to parkedFetched when it passes.
+    void processLine(std::string_view key);
+
+    // Due ticks and the hand-over of live to the main loop (traffic reader).
+    void handBatch(int delaySeconds);
+
     bool lightOn = false;  // main-loop thread
+    // The result of the last parked-traffic fetch for the parking plan (main-loop thread).
+    std::vector<RtParkedRecord> parked;
     RtBox liveBox;         // written and copied under g_trafficBufferMutex
-    RtBox parkedBox;
-    std::string parkedReplyText;  // the parked request runs on the main loop: fields of its own
+    RtParkedRecord parkedWork;                  // traffic reader thread
+    std::vector<RtParkedRecord> parkedFetched;  // traffic reader thread: the records of the last parked reply
+    RtBox parkedBox;       // main-loop thread: the box of the last parked-traffic fetch
+    std::string parkedReplyText;  // traffic reader thread, the parked request's own fields
     nlohmann::json parkedReply;
+    RtLiveRecord liveWork;              // traffic reader thread
+    std::vector<RtLiveRecord> live;     // the accepted records of the batch being decoded
+    std::vector<double> batchTimes;     // the data times of the batch being handed over
+    LiveDecodeInputs decodeInputs;      // the copy the decoder works with (traffic reader thread)
     // Collected while collectIds is set; changed under g_trafficBufferMutex.
     std::set<std::string> liveCallsigns;
     std::set<std::int32_t> liveHexids;
     LatLon refPosition;   // the user's position for the range filter; under g_trafficBufferMutex
-    LatLon boxCentre;     // the user's position at the last box computation
+    LatLon boxCentre;     // the user's position at the last box computation; under g_trafficBufferMutex
     std::atomic<double> lastDataTime{0};  // service seconds of the last decoded live record
-    double boxRange = -1;                 // nm at the last box computation
-    std::optional<double> parkElevation;  // ft
+    double boxRange = -1;                 // nm at the last box computation; under g_trafficBufferMutex
+    std::optional<double> parkElevation;  // ft; under g_trafficBufferMutex
     std::atomic<std::int32_t> qnh{g_defaultQnhHpa};  // hPa, for the altitude correction
     std::atomic<std::int64_t> liveCount{0};  // records accepted from the last poll or history slot
+    std::atomic<std::int64_t> acceptedTotal{0};  // records accepted since the program started
     std::atomic<bool> collectIds{false};
-    bool blockNoticePending = true;
+    bool blockNoticePending = true;  // traffic reader thread
 };
 
 class RtWeatherClient : public RtClient {

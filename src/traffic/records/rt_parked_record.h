@@ -13,5 +13,6 @@ struct RtParkedRecord : TrafficIdentity {
     // After decoding the half-hour slot (0 to 47) of the observation time; after
     // the fetch for the parking plan its age in half hours (0 to 47).
     std::uint32_t slot = 0;
+    std::int64_t observedUnix = 0;  // when the service last saw it there, seconds since 1970 UTC
     std::string stand;  // the stand's name as the service gives it
 };

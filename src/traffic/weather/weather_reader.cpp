@@ -1,12 +1,10 @@
 #include "traffic/weather/weather_reader.h"
 
 #include "foundation/time/clock.h"
-#include "foundation/exception_reporter.h"
 #include "foundation/log.h"
-#include "foundation/program_identity.h"
 #include "foundation/time/utc_time.h"
 #include "traffic/weather/weather_replies.h"
-#include "traffic/realtraffic/reader_stopped.h"
+#include "traffic/realtraffic/reader_run.h"
 #include "traffic/realtraffic/reader_user_position.h"
 #include "traffic/realtraffic/rt_client.h"
 #include "shell/window/main_window.h"
@@ -19,7 +17,6 @@ namespace {
 constexpr const char* readerName = "Weather Reader";
 constexpr std::int32_t statusParameterFault = 400;
 constexpr std::int32_t statusReauthenticate = 401;
-constexpr std::int32_t statusNoDataForLicense = 403;
 constexpr double maxAltitudeFt = 1e9;  // keeps a wild altitude inside the integer
 
 std::string lf_utcNow()
@@ -46,7 +43,8 @@ bool lf_nearestMetar(std::int32_t& status)
         const ReaderUserPosition pos = gf_readerUserPosition();
         const std::string body = fmt::format("GUID={}&toffset={}&lat={:.4F}&lon={:.4F}", gf_rtFormValue(guid),
                                              gf_rtTimeOffset(), pos.lat, pos.lon);
-        const RtTransferResult r = gf_rtPost("/v4/nearestmetar", body, c.replyText, &c.stop, g_rtShortReplyLimitBytes);
+        const RtTransferResult r =
+            gf_rtPost("/v4/nearestmetar", body, c.replyText, &c.stop, g_rtShortReplyLimitBytes);
         if (r.outcome == RtTransfer::failed) {
             gf_logWarning(fmt::format("{} nearestmetar code_w: {}", lf_utcNow(), r.errorText));
         } else if (r.outcome == RtTransfer::done && c.replyText.empty()) {
@@ -73,7 +71,8 @@ WeatherStep lf_weatherRequest(std::int32_t& status)
             fmt::format("GUID={}&querytype=locwx&toffset={}&lat={:.4F}&lon={:.4F}&alt={}&airports={}",
                         gf_rtFormValue(c.guidCopy()), gf_rtTimeOffset(), pos.lat, pos.lon,
                         lf_altitudeField(pos.altitudeFt), gf_rtFormValue(c.nearestStation));
-        const RtTransferResult r = gf_rtPost("/v4/weather", body, c.replyText, &c.stop, g_rtShortReplyLimitBytes);
+        const RtTransferResult r =
+            gf_rtPost("/v4/weather", body, c.replyText, &c.stop, g_rtShortReplyLimitBytes);
         switch (r.outcome) {
         case RtTransfer::stopped: return WeatherStep::goOn;
         case RtTransfer::noHandle:
@@ -130,44 +129,9 @@ bool lf_weatherLoop(std::int32_t& status)
     return false;
 }
 
-void lf_logEnd(std::int32_t status)
-{
-    switch (status) {
-    case statusReauthenticate:
-        gf_logWarning(fmt::format("re-authentication to RT API is needed, restart {}", g_programName));
-        break;
-    case statusParameterFault: gf_logWarning("Weather RT API: parameter fault"); break;
-    case statusNoDataForLicense: gf_logWarning("Weather RT API: No data for this license type"); break;
-    default: gf_logWarning(fmt::format("Weather RT API error: {}", status)); break;
-    }
-}
-
 }  // namespace
 
 void gf_weatherReaderThread()
 {
-    try {
-        std::int32_t status = 0;
-        lf_logConnected(readerName);
-        g_window.weatherLight = g_lightRunning;
-        gf_repaintArea(WindowArea::Top);
-        try {
-            lf_weatherLoop(status);
-            g_window.weatherLight = g_lightStopped;
-            gf_repaintArea(WindowArea::Top);
-            if (status != g_readerStoppedOnRequest) {
-                lf_logEnd(status);
-            }
-        } catch (const std::exception& e) {
-            g_window.weatherLight = g_lightStopped;
-            gf_repaintArea(WindowArea::Top);
-            gf_logWarning(fmt::format("Weather RT API exception: {}", e.what()));
-        }
-        if (status != g_readerStoppedOnRequest) {
-            g_rtTrafficClient.stop = true;
-            gf_readerStopped(readerName, status == statusReauthenticate);
-        }
-    } catch (...) {
-        gf_handleException("gf_weatherReaderThread");
-    }
+    gf_runReader({readerName, "Weather", "gf_weatherReaderThread", &g_window.weatherLight, &g_rtTrafficClient.stop, &lf_weatherLoop});
 }

@@ -3,11 +3,6 @@
 // alternates the nearest weather station and the weather at the user's
 // position for that station, each followed by the service's wait (wrrl).
 
-#include <cstdint>
-
-// The reader's status for a stop on request (never an error).
-inline constexpr std::int32_t g_readerStoppedOnRequest = 9999;
-
 // The thread body, started detached by the run phase after the login. It ends
 // on the weather client's stop flag (status 9999, quietly) or on a failure,
 // which stops the traffic reader too and ends in gf_readerStopped (a restart

@@ -1,0 +1,55 @@
+#include "airports/files/safe_path_names.h"
+
+#include <string>
+
+namespace {
+
+constexpr std::string_view lf_forbidden = "<>:\"/\\|?*";
+constexpr char lf_firstPrintable = 0x20;
+constexpr char lf_delete = 0x7F;
+
+std::string lf_withBlanks(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.substr(i, 3) == "%20") {
+            out += ' ';
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+bool gf_isSafeNamePart(std::string_view name)
+{
+    if (name.empty() || name == "." || name == ".." || name.back() == ' ' || name.back() == '.') {
+        return false;
+    }
+    for (const char c : name) {
+        if ((c >= 0 && c < lf_firstPrintable) || c == lf_delete || lf_forbidden.find(c) != std::string_view::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool gf_isSafeServerPath(std::string_view path)
+{
+    if (path.empty()) {
+        return false;
+    }
+    while (true) {
+        const std::size_t slash = path.find('/');
+        if (!gf_isSafeNamePart(lf_withBlanks(path.substr(0, slash)))) {
+            return false;
+        }
+        if (slash == std::string_view::npos) {
+            return true;
+        }
+        path.remove_prefix(slash + 1);
+    }
+}

@@ -1,0 +1,87 @@
+#pragma once
+// A live AI aircraft: the simulator side, the position it is sent to, the
+// stream of received positions still ahead of it and its motion.
+
+#include "traffic/records/motion_state.h"
+#include "traffic/records/sim_aircraft.h"
+#include "traffic/records/track_point.h"
+
+#include <cstdint>
+#include <deque>
+
+// The time window by which a point's due tick may move, until the motion sets its own (ticks).
+inline constexpr std::int32_t g_initialTimeWindowTicks = 1000;
+// The height above ground assumed until the simulator reports one (feet).
+inline constexpr double g_initialAglFt = 2500.0;
+
+struct AiAircraft : SimAircraft {
+    // A new aircraft, not in the simulator, with the first received point as its stream.
+    AiAircraft(const TrackPoint& first, AircraftRecord record, double recordDataTime);
+
+    // The position stream (its own files under traffic/motion/).
+    // Intake of one received position for this aircraft.
+    void addPosition(TrackPoint point);
+    // Prepares the stream for the aircraft's creation again after a livery change.
+    void prepareRecreation();
+
+    // The position block, in the order of the position update sent to the simulator.
+    double lat = 0;            // degrees
+    double lon = 0;            // degrees
+    double pitch = 0;          // radians, negative nose up
+    double bank = 0;           // radians
+    double heading = 0;        // radians, true, in [0, 2pi]
+    double altitude = 0;       // feet
+    double verticalSpeed = 0;  // feet per second
+    double trueAirspeed = 0;   // knots
+
+    // The received positions still ahead; the front is the point it moves to.
+    std::deque<TrackPoint> stream;
+    double dataTime = 0;              // seconds: data time of the newest record merged in
+    std::int64_t parkedSince = 0;     // system time in 100 ns units when put on a stand; else 0
+    std::int32_t extrapolationCount = 0;
+    MotionState motionState = MotionState::newAircraft;
+    MotionState previousMotionState = MotionState::newAircraft;
+    bool moving = false;
+    bool onGround = false;       // on the ground in the simulator
+    bool flightPlanOk = false;   // its flight plan was handed over
+    bool heldForUser = false;    // its creation was held back because it would appear at the user
+    bool recreated = false;      // it is being created again after an identity change
+
+    // The steps of the current leg, per tick.
+    double latStep = 0;       // degrees
+    double lonStep = 0;       // degrees
+    double pitchStep = 0;     // radians
+    double bankStep = 0;      // radians
+    double headingStep = 0;   // radians
+    double altitudeStep = 0;  // feet
+    double verticalRate = 0;  // feet per minute (sent divided by 60)
+    double airspeed = 0;      // knots
+    std::int32_t windowBefore = g_initialTimeWindowTicks;
+    std::int32_t windowAfter = g_initialTimeWindowTicks;
+    std::int32_t pushBackTicks = 0;
+    std::int32_t takeoffRunTicks = 1;  // 1 while no take-off runs
+    std::int32_t awayCount = 0;
+    double course = 0;       // radians
+    double agl = g_initialAglFt;  // feet above ground
+    // Hook (live traffic): the ground curve of the leg (its open ends not-a-number)
+    // comes with the ground movement.
+    std::int32_t flarePhase = 0;
+    bool approach = false;
+    bool landedHere = false;
+    bool towed = false;
+    bool takeoffRoll = false;
+    bool derotating = false;
+    bool landingRoll = false;
+    bool leavingStand = false;
+    double standDistanceFirst = 0;  // nautical miles
+    double standDistanceLast = 0;   // nautical miles
+    // Where the stand search last looked (the last stream position it searched from).
+    double standSearchLat = 0;
+    double standSearchLon = 0;
+    // Where the aircraft was at its last check against the static aircraft.
+    double collisionCheckLat = 0;
+    double collisionCheckLon = 0;
+    // The heading kept over a removal for a re-creation, the creation's initial heading.
+    double savedHeading = 0;  // radians
+    bool hasSavedHeading = false;
+};

@@ -1,0 +1,10 @@
+#pragma once
+// Starting the removal of an aircraft, live or static (main-loop thread; the
+// exit thread once the main loop has ended). The record is never erased at
+// once: it is marked as being removed and its object id queued; it goes when
+// the simulator reports the object removed, or at the end of the tick when it
+// never reached the simulator.
+
+#include "traffic/records/sim_aircraft.h"
+
+void gf_removeAiAircraft(SimAircraft& aircraft);

@@ -1,0 +1,13 @@
+#include "traffic/records/stand_label.h"
+
+#include "airports/files/stand_list.h"
+
+std::string gf_standLabel(const SimAircraft& aircraft)
+{
+    if (aircraft.standId == 0) {
+        return "sid==0?";
+    }
+    // The main-loop thread's own reads of the stands need no lock.
+    const Stand* stand = gf_standByNumber(aircraft.standId);
+    return stand != nullptr ? stand->id : "unknown";
+}
