@@ -5,17 +5,12 @@
 // working until the user closes it or ends by itself, and then ends cleanly
 // within 30 s, with every stored file whole.
 //
-// Each case runs the built program under the X display tools/test.sh starts
-// (the program needs one for its window); the close is SIGTERM, which takes the
-// close box's path. The cases need no window of their own, so they run side
-// by side.
+// Each case runs the built program on an Xvfb display of the case's own (the
+// program needs one for its window), so the cases run side by side; the close
+// is SIGTERM, which takes the close box's path.
 
-// The servers first: the X headers behind the display fixture define names httplib uses.
-#include "rt_endpoints.h"
-#include "standin_server.h"
-
-#include "display/program_display_test.h"
-#include "support/fixture_texts.h"
+#include "display/program_run_test.h"
+#include "own_x_display.h"
 #include "support/test_env.h"
 
 #include <pugixml.hpp>
@@ -28,8 +23,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,22 +38,13 @@ using namespace std::chrono_literals;
 constexpr int startDeadlineMs = 30000;           // the sanitized program may be slow to start
 constexpr auto closeToEndLimit = 30s;            // from the close (or the fault) to the program's end
 constexpr auto keepsWorkingFor = 2s;             // how long a program that copes is watched before the close
-constexpr const char* licenceKey = "abcdefgh-1234-5678";  // the working folder's RealTraffic.lic
-
-// The user's aircraft parked at Schiphol; extraSteps go after the flight's start.
-std::string lf_simulatorScenario(const std::string& extraSteps)
-{
-    return R"({"simulator": {"name": "KittyHawk"}, "steps": [
-        {"at": 0, "do": "startFlight", "lat": 52.3086, "lon": 4.7639, "headingDeg": 240, "onGround": true,
-         "title": "Standin Airliner", "atcModel": "ATCCOM.AC_MODEL_B738.0.text"})" +
-           extraSteps + "]}";
-}
 
 enum class Outcome {
     keepsWorking,   // runs on until the close
     endsByItself,   // ends on its own (a refused login ends the program)
 };
 
+// What a case sees of the run while it waits for the fault to be met.
 struct World {
     standin::StandinServer& server;
     standin::RtService& rt;
@@ -75,7 +61,8 @@ struct OutsideFault {
 
 bool lf_logged(const World& w, const std::string& part)
 {
-    return std::any_of(w.log.begin(), w.log.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    return std::any_of(w.log.begin(), w.log.end(),
+                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
 }
 
 std::function<bool(const World&)> lf_logs(std::string part)
@@ -89,11 +76,12 @@ std::function<bool(const World&)> lf_asked(std::string path, std::size_t times)
     return [path = std::move(path), times](const World& w) { return w.rt.requestsTo(path).size() >= times; };
 }
 
-standin::ReplyFault lf_fault(const char* path)
+// Arranges a fault of the server's replies.
+std::function<void(standin::StandinServer&, standin::RtService&)> lf_knob(standin::ReplyFault fault)
 {
-    standin::ReplyFault f;
-    f.pathPrefix = path;
-    return f;
+    return [fault = std::move(fault)](standin::StandinServer& server, standin::RtService&) {
+        server.knobs().add(fault);
+    };
 }
 
 const std::size_t hugeBytes = std::size_t{256} << 20;
@@ -106,57 +94,27 @@ const OutsideFault faults[] = {
      lf_logs("RealTraffic login failed, status: 401"), Outcome::endsByItself},
     {"LoginFailsWith500", [](auto&, auto& rt) { rt.forceStatus("/v4/auth", 500, -1); }, "",
      lf_logs("No RT database connection"), Outcome::endsByItself},
-    {"LoginGets503WithoutABody",
-     [](auto& server, auto&) {
-         auto f = lf_fault("/v4/auth");
-         f.status = 503;
-         server.knobs().add(f);
-     },
-     "", lf_logs("authentication exception"), Outcome::endsByItself},
-    {"LoginStalls",
-     [](auto& server, auto&) {
-         auto f = lf_fault("/v4/auth");
-         f.stall = true;
-         server.knobs().add(f);
-     },
-     "", lf_asked("/v4/auth", 1), Outcome::keepsWorking},
+    {"LoginGets503WithoutABody", lf_knob({.pathPrefix = "/v4/auth", .status = 503}), "",
+     lf_logs("authentication exception"), Outcome::endsByItself},
+    {"LoginStalls", lf_knob({.pathPrefix = "/v4/auth", .stall = true}), "", lf_asked("/v4/auth", 1),
+     Outcome::keepsWorking},
     {"LoginReplyIsNoJson", [](auto&, auto& rt) { rt.breakBody("/v4/auth", standin::RtMalformed::notJson, -1); }, "",
      lf_logs("authentication exception"), Outcome::endsByItself},
-    {"LoginReplyIsHuge",
-     [](auto& server, auto&) {
-         auto f = lf_fault("/v4/auth");
-         f.padToBytes = hugeBytes;
-         server.knobs().add(f);
-     },
-     "", lf_logs("Authentication code: reply larger than"), Outcome::endsByItself},
+    {"LoginReplyIsHuge", lf_knob({.pathPrefix = "/v4/auth", .padToBytes = hugeBytes}), "",
+     lf_logs("Authentication code: reply larger than"), Outcome::endsByItself},
     // The weather reader: a 401 asks for a restart, anything else is logged and it goes on.
     {"WeatherSays401", [](auto&, auto& rt) { rt.forceStatus("/v4/weather", 401, -1); }, "",
      lf_logs("Restarting after 15 seconds"), Outcome::keepsWorking},
     {"WeatherFailsWith500", [](auto&, auto& rt) { rt.forceStatus("/v4/weather", 500, -1); }, "",
      lf_asked("/v4/weather", 3), Outcome::keepsWorking},
-    {"WeatherGets503WithoutABody",
-     [](auto& server, auto&) {
-         auto f = lf_fault("/v4/weather");
-         f.status = 503;
-         server.knobs().add(f);
-     },
-     "", lf_asked("/v4/weather", 3), Outcome::keepsWorking},
-    {"WeatherStalls",
-     [](auto& server, auto&) {
-         auto f = lf_fault("/v4/weather");
-         f.stall = true;
-         server.knobs().add(f);
-     },
-     "", lf_asked("/v4/weather", 1), Outcome::keepsWorking},
+    {"WeatherGets503WithoutABody", lf_knob({.pathPrefix = "/v4/weather", .status = 503}), "",
+     lf_asked("/v4/weather", 3), Outcome::keepsWorking},
+    {"WeatherStalls", lf_knob({.pathPrefix = "/v4/weather", .stall = true}), "", lf_asked("/v4/weather", 1),
+     Outcome::keepsWorking},
     {"WeatherReplyIsNoJson", [](auto&, auto& rt) { rt.breakBody("/v4/weather", standin::RtMalformed::notJson, -1); },
      "", lf_asked("/v4/weather", 3), Outcome::keepsWorking},
-    {"WeatherReplyIsHuge",
-     [](auto& server, auto&) {
-         auto f = lf_fault("/v4/weather");
-         f.padToBytes = hugeBytes;
-         server.knobs().add(f);
-     },
-     "", lf_logs("weather code_w: reply larger than"), Outcome::keepsWorking},
+    {"WeatherReplyIsHuge", lf_knob({.pathPrefix = "/v4/weather", .padToBytes = hugeBytes}), "",
+     lf_logs("weather code_w: reply larger than"), Outcome::keepsWorking},
     // The simulator, once the program runs beside the flight.
     {"SimulatorQuits", [](auto&, auto&) {}, R"(, {"at": 6, "do": "quit"})", lf_logs("Flight not running"),
      Outcome::keepsWorking},
@@ -170,53 +128,28 @@ void PrintTo(const OutsideFault& fault, std::ostream* out)
     *out << fault.name;
 }
 
-class OutsideFaults : public x::ProgramDisplayTest, public ::testing::WithParamInterface<OutsideFault> {
+class OutsideFaults : public x::ProgramRunTest, public ::testing::WithParamInterface<OutsideFault> {
 protected:
     void SetUp() override
     {
-        ProgramDisplayTest::SetUp();
+        if (!display.ready()) {
+            GTEST_SKIP() << "Xvfb could not be started";
+        }
+        ProgramRunTest::SetUp();
         if (IsSkipped()) {
             return;
         }
-        standin::RtScenario scenario = standin::gf_defaultRtScenario();
-        scenario.licenses = {{licenceKey, 2, 30}};
-        scenario.rrlMs = 500;
-        scenario.wrrlMs = 500;
-        rt = std::make_unique<standin::RtEndpoints>(rtServer, scenario);
-        rtServer.start();
-        const fs::path packages = root() / "msfs" / "Packages";
-        storedSettings = {{"PROGRAM_VERSION", "10.4.3"},
-                          {"DOWNLOAD_BASE_URL", folder->server.downloadBaseUrl()},
-                          {"MSFS_INSTALL_PATH", packages.string()},
-                          {"RT_BASE_URL", rtServer.baseUrl()}};
-        std::string entries;
-        for (const auto& [name, value] : storedSettings) {
-            entries += ztest::parameterEntry(name, value);
-        }
-        ztest::writeFile(settingsFile(), ztest::parametersXml(entries));
-        ztest::writeFile(localAppData() / "Packages" / "Microsoft.FlightSimulator_8wekyb3d8bbwe" / "LocalCache" /
-                             "SimulatorStandin.json",
-                         lf_simulatorScenario(GetParam().simulatorSteps));
         for (const fs::path& f : storedFiles()) {
             before[f] = ztest::readFile(f);
         }
     }
-    void TearDown() override
-    {
-        program.kill();
-        if (hasDisplay()) {
-            rtServer.stop();
-        }
-        ProgramDisplayTest::TearDown();
-    }
+    std::string simulatorSteps() const override { return GetParam().simulatorSteps; }
 
-    fs::path settingsFile() const { return roamingAppData() / "Zavik" / "parameters.xml"; }
     // The files the program keeps and never rewrites.
     std::vector<fs::path> storedFiles() const
     {
         return {work() / "RealTraffic.lic", work() / "input" / "fixes.xml", work() / "input" / "airports_msfs.xml"};
     }
-    std::vector<std::string> log() const { return ztest::readLines(work() / "Log.txt"); }
 
     // Every stored file is as it was, and the settings file is whole and still holds what was stored.
     void expectNothingLost() const
@@ -238,9 +171,7 @@ protected:
         }
     }
 
-    standin::StandinServer rtServer;
-    std::unique_ptr<standin::RtEndpoints> rt;
-    std::vector<std::pair<std::string, std::string>> storedSettings;
+    ztest::OwnXDisplay display;  // ends after TearDown has ended the program
     std::map<fs::path, std::string> before;
 };
 
@@ -279,7 +210,7 @@ TEST_P(OutsideFaults, TheProgramCopesAndEndsCleanly)
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().size(), 24U) << "the exit ran to its last line, the UTC time: " << lines.back();
     for (const std::string& line : lines) {
-        EXPECT_EQ(line.find(licenceKey), std::string::npos) << "the licence key never reaches the log";
+        EXPECT_EQ(line.find(x::g_runLicenceKey), std::string::npos) << "the licence key never reaches the log";
     }
     expectNothingLost();
 }
