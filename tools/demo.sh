@@ -4,8 +4,9 @@
 # the RealTraffic service and the download server, on this machine only.
 #
 # Everything the demo writes lies under build/demo-run/: the user's home (settings
-# in .config/Zavik/parameters.xml, the simulator's install tree with its scenario
-# and the trace of the AI traffic), and the program folder build/bin holds Log.txt.
+# in .config/Zavik/parameters.xml, the simulator's install tree with its scenario,
+# its add-on packages and the trace of the AI traffic), and the program folder
+# build/bin holds Log.txt and the airport files the add-on airport scan made.
 # Close the window, or press Ctrl-C here, to end the demo: either way Zavik runs
 # its exit (RealTraffic logout, window position saved) before it ends.
 set -euo pipefail
@@ -26,17 +27,19 @@ sim_folder=$home/.config/"Microsoft Flight Simulator"
 packages=$demo/simulator/Packages
 mkdir -p "$home" "$sim_folder" "$packages/Community" "$packages/Official" "$home/.config/Zavik"
 
-# The download server's folder: the demo data base and the archive of airport
-# parking files, plus the current release's version.
+# The download server's folder: the demo data base, the registration codes and
+# the archive of airport parking files, plus the current release's version.
 downloads=$demo/downloads
 cp -r "$repo/$build/demo/downloads" "$downloads"
 mkdir -p "$downloads/release"
 printf '{"major": 10, "minor": 4, "patch": 3}\n' > "$downloads/release/version.json"
 
-# The program folder: the data files, the demo RealTraffic licence and the
-# user's park-airport list (Schiphol, with the stand the user parked at last).
-mkdir -p "$bin/input" "$bin/airports"
+# The program folder: the data files, the demo RealTraffic licence, the
+# user's park-airport list (Schiphol, with the stand the user parked at last)
+# and the liveries an earlier livery scan found (read back at the start).
+mkdir -p "$bin/input" "$bin/airports" "$bin/output"
 cp "$repo/$build/demo/input/"* "$bin/input/"
+cp "$repo/$build/demo/output/LiveriesScanned.xml" "$bin/output/"
 printf 'EHAM,G3\n' > "$bin/airports/my_park_airports.txt"
 printf '{"License":"ZAVIK-DEMO-0000-0001","Name":"Zavik demo"}' > "$bin/RealTraffic.lic"
 
@@ -44,6 +47,8 @@ printf '{"License":"ZAVIK-DEMO-0000-0001","Name":"Zavik demo"}' > "$bin/RealTraf
 # stand-in simulator finds its scenario beside it.
 printf 'Version 1\r\nInstalledPackagesPath "%s"\r\n' "$packages" > "$sim_folder/UserCfg.opt"
 cp tools/demo/simulator-scenario.json "$sim_folder/SimulatorStandin.json"
+# The add-on packages the data generator made (add-on airports with their scenery files).
+cp -r "$repo/$build/demo/Community/." "$packages/Community/"
 
 # The local stand-in server on a free port, in a session of its own: a Ctrl-C in
 # this terminal reaches Zavik only, whose exit still logs out from the server.
@@ -74,6 +79,7 @@ cat > "$home/.config/Zavik/parameters.xml" <<XML
 <?xml version="1.0"?>
 <parameters>
 	<parameter name="MSFS_2020" value="true" />
+	<parameter name="SCAN_LIVERIES" value="false" />
 	<parameter name="DOWNLOAD_BASE_URL" value="$download_base" />
 	<parameter name="RT_BASE_URL" value="$rt_base" />
 </parameters>

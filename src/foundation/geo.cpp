@@ -30,6 +30,11 @@ double gf_bearingRad(const LatLon& from, const LatLon& to)
     return theta;
 }
 
+double gf_lateralOffsetFt(double distanceNm, double angleRad)
+{
+    return distanceNm * std::abs(std::sin(angleRad)) * g_feetPerNm;
+}
+
 LatLon gf_destinationPoint(const LatLon& start, double bearingRad, double distanceFt)
 {
     const double delta = distanceFt * g_radPerFoot;

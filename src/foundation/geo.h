@@ -13,6 +13,7 @@ inline constexpr double g_degToRad = 0.017453292519943295;
 inline constexpr double g_radToDeg = 57.29577951308232;
 inline constexpr double g_earthDiameterNm = 6875.493541569878;  // twice the radius
 inline constexpr double g_radPerFoot = 4.787404208238998e-8;   // 1 / (radius in feet)
+inline constexpr double g_feetPerNm = 6076.11549;
 
 // Great-circle (haversine) distance in nautical miles.
 double gf_distanceNm(const LatLon& a, const LatLon& b);
@@ -20,6 +21,9 @@ double gf_distanceNm(const LatLon& a, const LatLon& b);
 double gf_bearingRad(const LatLon& from, const LatLon& to);
 // The point reached along the great circle; longitude in [-180, 180].
 LatLon gf_destinationPoint(const LatLon& start, double bearingRad, double distanceFt);
+// How far (feet) a point lies off a line: its distance (nautical miles) from
+// the line's point times the sine of the angle between the line and the way to it.
+double gf_lateralOffsetFt(double distanceNm, double angleRad);
 // The signed smallest turn from a to b, for angles in [0, 2pi).
 double gf_angleDiff(double a, double b);
 // a moved up or down by p percent, the sign drawn from g_threadRng; a when p <= 0.

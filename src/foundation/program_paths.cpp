@@ -68,6 +68,12 @@ const fs::path& g_myRegcodesDir()
     return p;
 }
 
+const fs::path& g_regcodesTempFile()
+{
+    static const fs::path p = g_inputDir() / "temp.xml";
+    return p;
+}
+
 const fs::path& g_airportsMsfsXmlName()
 {
     static const fs::path p = fs::path("airports_msfs.xml");
@@ -266,6 +272,12 @@ const fs::path& g_liveriesSkippedOnPriorityFile()
     return p;
 }
 
+const fs::path& g_offlineRegcodesFile()
+{
+    static const fs::path p = g_outputInfoDir() / "OfflineRegcodes.txt";
+    return p;
+}
+
 const fs::path& g_inlineRegcodesFile()
 {
     static const fs::path p = g_outputErrorsDir() / "InlineRegcodes.txt";
@@ -341,6 +353,11 @@ fs::path g_appDataDir()
 {
     const fs::path root = gf_knownFolderPath(os::KnownFolder::roamingAppData);
     return root.empty() ? fs::path("Zavik") : root / "Zavik";
+}
+
+fs::path g_flightPlanDir()
+{
+    return g_appDataDir() / "orig_dest";
 }
 
 std::string g_parametersXmlPath()

@@ -18,7 +18,8 @@ const std::filesystem::path& g_aigRegcodesZip();
 const std::filesystem::path& g_mySimaddon2024Zip();
 const std::filesystem::path& g_oldAigRegcodesFile();  // left by older releases
 const std::filesystem::path& g_inputDir();
-const std::filesystem::path& g_myRegcodesDir();
+const std::filesystem::path& g_myRegcodesDir();  // the user's offline registration files
+const std::filesystem::path& g_regcodesTempFile();  // the registration-code file while it is read
 const std::filesystem::path& g_airportsMsfsXmlName();  // file name inside g_inputDir
 const std::filesystem::path& g_outputDir();
 const std::filesystem::path& g_liveriesScannedFile();
@@ -52,6 +53,7 @@ const std::filesystem::path& g_airportsScanLogFile();
 const std::filesystem::path& g_noFltsimSectionFile();
 const std::filesystem::path& g_airlineModelConversionsFile();
 const std::filesystem::path& g_liveriesSkippedOnPriorityFile();
+const std::filesystem::path& g_offlineRegcodesFile();
 const std::filesystem::path& g_inlineRegcodesFile();
 const std::filesystem::path& g_invalidAirlineCodesFile();
 const std::filesystem::path& g_invalidAircraftCodesFile();
@@ -68,6 +70,8 @@ const std::filesystem::path& g_insideSystemsDirName();  // the RealTraffic app's
 std::filesystem::path gf_knownFolderPath(os::KnownFolder folder);
 // Roaming application data / "Zavik"; the relative "Zavik" when that folder is unknown.
 std::filesystem::path g_appDataDir();
+// g_appDataDir() / "orig_dest": the AI flight plans.
+std::filesystem::path g_flightPlanDir();
 // g_appDataDir() / "parameters.xml", as UTF-8 text.
 std::string g_parametersXmlPath();
 // Roaming application data / "InsideSystems" / "RealTraffic.lic".

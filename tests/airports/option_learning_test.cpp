@@ -321,37 +321,47 @@ TEST_F(OptionLearningTest, SoftLearningIsForAnAircraftNearTheParkAirportOnNoStan
         const char* name;
         std::function<void(AiAircraft&)> arrange;
         bool guarded;  // it reached the park-slot guard
+        bool guessed;  // the stand choice guessed a stand, which learned a soft option
     };
     const auto north = [](AiAircraft& a, double nm) { a.lat = g_parkAirport.lat + nm * lf_degPerNm; };
     const Case cases[] = {
-        {"every condition holds", [](AiAircraft&) {}, true},
-        {"LEARN_SOFT off", [](AiAircraft&) { g_parLearnSoft.value = false; }, false},
-        {"soft learning not allowed here", [](AiAircraft&) { g_softLearningAllowed = false; }, false},
-        {"no park airport", [](AiAircraft&) { g_parkAirport = AirportInfo{}; }, false},
-        {"4.9999 nm away", [&](AiAircraft& a) { north(a, 4.9999); }, true},
-        {"5.0001 nm away", [&](AiAircraft& a) { north(a, 5.0001); }, false},
-        {"on a stand", [](AiAircraft& a) { a.standId = 3; }, false},
+        {"every condition holds", [](AiAircraft&) {}, true, true},
+        {"LEARN_SOFT off", [](AiAircraft&) { g_parLearnSoft.value = false; }, false, false},
+        {"soft learning not allowed here", [](AiAircraft&) { g_softLearningAllowed = false; }, false, false},
+        {"no park airport", [](AiAircraft&) { g_parkAirport = AirportInfo{}; }, false, false},
+        {"4.9999 nm away", [&](AiAircraft& a) { north(a, 4.9999); }, true, true},
+        {"5.0001 nm away", [&](AiAircraft& a) { north(a, 5.0001); }, false, false},
+        {"on a stand", [](AiAircraft& a) { a.standId = 3; }, false, false},
         {"a real parker around the half hour",
-         [](AiAircraft&) { g_stands[2].options = numbered({option("PH-BXB", "KLM", "B738", 2, {12})}); }, true},
+         [](AiAircraft&) { g_stands[2].options = numbered({option("PH-BXB", "KLM", "B738", 2, {12})}); }, true,
+         false},
+    };
+    const auto softOptions = [] {
+        std::size_t n = 0;
+        for (const Stand& s : g_stands) {
+            n += static_cast<std::size_t>(
+                std::count_if(s.options.begin(), s.options.end(), [](const StandOption& o) { return o.soft; }));
+        }
+        return n;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         resetParkAirport();
         resetStands();
         g_aircraftParkSlots.clear();
+        g_learnChanges = 0;
         g_parLearnSoft.value = true;
         g_softLearningAllowed = true;
         AiAircraft klm = aircraft(lf_hexId, "KLM1", "PH-BXB");
         c.arrange(klm);
-        const auto optionsBefore = g_stands[2].options.size();
         gf_learnSoftOption(klm);
         ASSERT_EQ(g_aircraftParkSlots.size(), c.guarded ? 1u : 0u);
         if (c.guarded) {
             EXPECT_EQ(g_aircraftParkSlots[0].slot, 11);
         }
-        // Without the stand choice no stand is guessed: nothing is learned.
-        EXPECT_EQ(g_learnChanges, 0);
-        EXPECT_EQ(g_stands[2].options.size(), optionsBefore);
+        // The three ramp stands are free: the guess takes one of them and learns there.
+        EXPECT_EQ(g_learnChanges, c.guessed ? 1 : 0);
+        EXPECT_EQ(softOptions(), c.guessed ? 1u : 0u);
     }
     // Learned an hour ago: the guard refuses, its entry unchanged.
     resetStands();

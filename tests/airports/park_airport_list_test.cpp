@@ -10,6 +10,7 @@
 #include "shell/window/window_requests.h"
 #include "shell/window_fixture.h"
 #include "simlink/user/user_aircraft.h"
+#include "traffic/tick/traffic_state.h"
 
 #include <gtest/gtest.h>
 
@@ -346,6 +347,27 @@ TEST_F(ParkListRereadTest, TheMovedReservedStandCarriesTheReservedMark)
         EXPECT_EQ(g_window.reservedStandFound.load(), c.found);
     }
     g_stands.clear();
+}
+
+TEST_F(ParkListRereadTest, TheAircraftOnTheNewReservedStandGoes)
+{
+    g_stands.clear();
+    for (const char* id : {"D2", "D4"}) {
+        g_stands.emplace_back(id, std::vector<StandOption>{}, 52.3, 4.76, 0.0, 30.0, false, true, false);
+        g_stands.back().number = static_cast<std::int32_t>(g_stands.size());
+    }
+    AircraftRecord r;
+    r.callsign = "KLM9*";
+    r.key = 1;
+    g_staticAircraft.emplace_back(r, 2, StandPlace{}, false);  // on D4
+    g_staticAircraft.back().simStatus = SimStatus::inSim;
+    g_staticAircraft.back().objectId = 77;
+    writeList("EHAM,D4\n");
+    std::string message;
+    EXPECT_TRUE(gf_rereadParkAirports(true, message));
+    EXPECT_EQ(g_reservedStand, "D4");
+    EXPECT_EQ(g_staticAircraft.back().simStatus, SimStatus::beingRemoved);
+    gf_resetTrafficState();
 }
 
 TEST_F(ParkListRereadTest, AnUnknownAirportFailsTheRereadAndItsStatusStays)

@@ -4,7 +4,7 @@
 // its own knowing the working folder's licence, parameters.xml pointing at both
 // servers and at the simulator's packages folder, and the free-running
 // simulator's scenario: the user's aircraft parked at Schiphol from the start,
-// followed by the steps a test adds.
+// followed by the steps a test adds, with a trace of the AI aircraft.
 
 // The servers first: the X headers behind the display fixture define names httplib uses.
 #include "rt_endpoints.h"
@@ -26,6 +26,8 @@ namespace ztest::x {
 
 inline constexpr const char* g_runLicenceKey = "abcdefgh-1234-5678";  // StartUpWorkingFolder's RealTraffic.lic
 inline constexpr std::int32_t g_runWaitMs = 500;                       // the service's rrl and wrrl
+// The simulator's trace beside its scenario: every AI aircraft once a second.
+inline constexpr const char* g_runTraceFile = "traffic-trace.csv";
 
 class ProgramRunTest : public ProgramDisplayTest {
 protected:
@@ -52,7 +54,8 @@ protected:
         writeFile(settingsFile(), parametersXml(entries));
         writeFile(localAppData() / "Packages" / "Microsoft.FlightSimulator_8wekyb3d8bbwe" / "LocalCache" /
                       "SimulatorStandin.json",
-                  R"({"simulator": {"name": "KittyHawk"}, "steps": [
+                  R"({"simulator": {"name": "KittyHawk"},
+                       "trace": {"file": ")" + std::string(g_runTraceFile) + R"(", "format": "csv"}, "steps": [
                        {"at": 0, "do": "startFlight", "lat": 52.3086, "lon": 4.7639, "headingDeg": 240,
                         "onGround": true, "title": "Standin Airliner", "atcModel": "ATCCOM.AC_MODEL_B738.0.text"})" +
                       simulatorSteps() + "]}");

@@ -85,6 +85,18 @@ TEST_F(ZavikRunDisplay, ARunFromStartToTheWindowsClose)
         },
         xDeadlineMs))
         << "the traffic light";
+    // The traffic in range is created in the simulator: its trace lists the AI aircraft once a second.
+    const fs::path trace = localAppData() / "Packages" / "Microsoft.FlightSimulator_8wekyb3d8bbwe" / "LocalCache" /
+                           "traffic-trace.csv";
+    EXPECT_TRUE(x::waitFor(
+        [&] {
+            const auto rows = ztest::readLines(trace);
+            return std::any_of(rows.begin(), rows.end(), [](const std::string& row) {
+                return row.find(",\"Zavik placeholder livery\",") != std::string::npos;
+            });
+        },
+        firstTrafficWaitMs + xDeadlineMs))
+        << "no AI aircraft in the simulator";
     std::this_thread::sleep_for(std::chrono::milliseconds(mainLoopMs));
     EXPECT_EQ(rt->service().activeSessions(), 1U);
 

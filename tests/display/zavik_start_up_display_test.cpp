@@ -3,6 +3,7 @@
 // line, no error), then the close box ends it. A screenshot is kept as a test
 // artefact.
 
+#include "bgl_builder.h"
 #include "start_up_working_folder.h"
 #include "support/test_env.h"
 #include "program_display_test.h"
@@ -32,6 +33,7 @@ constexpr ui::Colour yellow = 0x00FFFF;
 constexpr ui::Colour lime = 0x32CD32;
 const ui::Rect statusTextRect{3, 455, 600, 471};
 const ui::Rect simaddonCountRect{141, 91, 270, 106};  // "# simaddon: 1", lime once counted
+const ui::Rect liveryCountRect{5, 91, 135, 106};      // "# liveries: 16", lime once the index is built
 
 class ZavikStartUpDisplay : public x::ProgramDisplayTest {
 protected:
@@ -45,7 +47,17 @@ protected:
 
 TEST_F(ZavikStartUpDisplay, TheStartUpRunsToItsEndAgainstTheLocalServer)
 {
-    ztest::writeFile(work() / "airports" / "my_simaddon" / "EHAM.xml", "<eham/>");  // counted for the window
+    // An add-on airport of the simulator's maker that the server does not keep:
+    // the start-up's airport scan generates its file, which the window counts.
+    const fs::path scenery = root() / "msfs" / "Packages" / "Community" / "asobo-airport-eham" / "scenery";
+    fs::create_directories(scenery);
+    datagen::BglAirport eham;
+    eham.icao = "EHAM";
+    eham.subRecords.emplace_back(datagen::BglParkingList{{datagen::BglSpot{0, 1, 1, 20.0f, 0.0f, 52.3, 4.76, 0}}, {}});
+    datagen::BglFile file;
+    file.records.emplace_back(eham);
+    datagen::gf_writeBytes(datagen::gf_bglBytes(file), (scenery / "EHAM.bgl").string());
+    folder->readLiveriesBack();
     ASSERT_TRUE(program.start(work()));
     const std::string wid = x::programWindowId(xDeadlineMs);
     ASSERT_FALSE(wid.empty()) << "the window never showed";
@@ -61,6 +73,7 @@ TEST_F(ZavikStartUpDisplay, TheStartUpRunsToItsEndAgainstTheLocalServer)
         xDeadlineMs))
         << "the start-up never counted the airport files, or no status shows";
     EXPECT_EQ(shown.at(800, 470), lime) << "the status line";
+    EXPECT_TRUE(shown.any(liveryCountRect, [](ui::Colour c) { return c == lime; })) << "the livery count";
     EXPECT_FALSE(shown.any(ui::Rect{0, 449, 880, 476}, [](ui::Colour c) { return c == red; })) << "an error shows";
     EXPECT_TRUE(shown.any(ui::Rect{115, 120, 400, 134}, [](ui::Colour c) { return c == 0x000000; }))
         << "the install path in its box";
@@ -76,10 +89,13 @@ TEST_F(ZavikStartUpDisplay, TheStartUpRunsToItsEndAgainstTheLocalServer)
 
     const std::vector<std::string> log = ztest::readLines(work() / "Log.txt");
     EXPECT_TRUE(logHas(ztest::StartUpWorkingFolder::runPhaseText)) << "the start-up handed over to the run phase";
+    EXPECT_TRUE(fs::exists(work() / "airports" / "my_simaddon" / "EHAM.xml"));
     for (const std::string& line : log) {
         EXPECT_FALSE(line.starts_with("Error ")) << line;
     }
     EXPECT_TRUE(logHas("PROGRAM_INSTALL_PATH=" + work().string()));
+    EXPECT_TRUE(logHas("No scan done, 16 liveries read from output/LiveriesScanned.xml"));
+    EXPECT_TRUE(logHas("11 registration codes"));
     EXPECT_EQ(ztest::readFile(work() / "airports" / "my_simaddon2024" / "EGLL.txt"), "<egll/>");
     EXPECT_FALSE(fs::exists(work() / "dbase.zip"));
     const auto requests = folder->server.requests();

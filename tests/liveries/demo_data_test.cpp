@@ -8,6 +8,9 @@
 #include "foundation/settings/settings_catalogue.h"
 #include "liveries/aircraft_dbase.h"
 #include "liveries/aircraft_types.h"
+#include "liveries/index/livery_processing.h"
+#include "liveries/regcodes/regcode_titles.h"
+#include "liveries/stats/similar_types.h"
 #include "liveries/regcode_lookup.h"
 #include "liveries/type_fixes.h"
 #include "standin_server.h"
@@ -80,4 +83,38 @@ TEST_F(DemoDataTest, TheDemoDataReadsCleanly)
     for (const auto& line : logLines()) {
         EXPECT_EQ(line.rfind("===> ", 0), std::string::npos) << line;
     }
+}
+
+TEST_F(DemoDataTest, TheDemoInstallationsLiveriesAndRegistrationCodesBuildTheLiveryTables)
+{
+    fs::create_directories(g_outputInfoDir());
+    fs::copy_file(demoDir() / "output" / "LiveriesScanned.xml", g_liveriesScannedFile());
+    fs::create_directories(roamingAppData() / "Zavik");  // the switch-offs are saved
+    standin::StandinServer server;
+    server.serveDownloads(demoDir() / "downloads");
+    server.start();
+    g_parDownloadBaseUrl.assign(server.downloadBaseUrl());
+    ASSERT_TRUE(gf_readDbase());
+    gf_readBackLiveries();
+    server.stop();
+
+    EXPECT_TRUE(logHas("No scan done, 16 liveries read from output/LiveriesScanned.xml"));
+    EXPECT_TRUE(logHas("11 registration codes"));
+    EXPECT_TRUE(logHas("9 airlines, 9 pax aircraft models and 2 cargo aircraft models"));
+    EXPECT_EQ(g_regcodeTitles.at("PH-ZVA"), "KLM Boeing 737-800");
+    EXPECT_EQ(g_regcodeTitles.at("EI-ZVJ"), "Aer Lingus Airbus A320neo");
+    EXPECT_EQ(g_regcodeTitles.at("PH-MPS"), "Martinair Cargo Boeing 747-400F");
+    EXPECT_EQ(g_specialLiveryTitles.size(), 3u);
+    EXPECT_TRUE(logHas("3 models have a generic livery"));
+    EXPECT_TRUE(logHas("Category Rotorcraft: No livery found"));
+    EXPECT_TRUE(logHas("HELICOPTERS temporary switched off because you do not have Helicopters installed"));
+    EXPECT_TRUE(logHas("HIGH_PERF_AIRCRAFT temporary switched off because you do not have High Perf aircraft "
+                       "installed"));
+    EXPECT_EQ(gf_similarTypes("B739"), std::vector<std::string>{"B738"});
+    // The meta block is complete, the archive is read, every in-line code finds its title.
+    for (const auto& line : logLines()) {
+        EXPECT_EQ(line.rfind("===> ", 0), std::string::npos) << line;
+    }
+    g_parHelicopters.value = true;
+    g_parHighPerfAircraft.value = true;
 }

@@ -1,6 +1,13 @@
 #include "foundation/settings/lateral_range.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/time/time_shift.h"
+#include "liveries/index/livery_index.h"
+#include "liveries/index/livery_index_reset.h"
+#include "liveries/index/livery_processing.h"
+#include "liveries/index/livery_views.h"
+#include "liveries/regcodes/inline_regcodes.h"
+#include "liveries/regcodes/regcode_titles.h"
+#include "liveries/scan/livery_data.h"
 #include "shell/exit/exit_request.h"
 #include "shell/exit/final_exit.h"
 #include "shell/window/gui_hand_over.h"
@@ -292,6 +299,36 @@ TEST_F(FinalExitTest, TheRestartResetLeavesTheNamedState)
     EXPECT_FALSE(g_exiting);
     EXPECT_FALSE(g_stopRequested);
     EXPECT_TRUE(g_restarting) << "read by the next start-up";
+}
+
+TEST_F(FinalExitTest, OnlyARestartAfterTheSimulatorSwitchEmptiesTheLiveryTables)
+{
+    for (const bool switched : {false, true}) {
+        SCOPED_TRACE(switched ? "after the switch" : "another restart");
+        gf_resetLiveryIndex();
+        g_scannedLiveries = {LiveryData(0, "KLM", "B738", false, "KLM 738", "PH-BXA", false)};
+        gf_buildLiveryIndex();
+        gf_buildAirlineLiveryMaps();
+        gf_buildTypeLiveryMaps();
+        gf_collectInlineRegcodes();
+        g_scannedLiveries.clear();
+        g_scannedLiveriesProcessed = true;
+        g_liveryResetPending = switched;
+
+        gf_requestExit(ExitReason::restartIpp, 0);
+        waitForExitThreads();
+
+        EXPECT_EQ(g_liveryIndex.empty(), switched);
+        EXPECT_EQ(g_paxLiveriesByAirline.empty(), switched);
+        EXPECT_EQ(g_liveriesByType[g_paxLiveries].empty(), switched);
+        EXPECT_EQ(g_regcodeTitles.empty(), switched);
+        EXPECT_EQ(g_scannedLiveriesProcessed.load(), !switched) << "the next start-up builds them again";
+        EXPECT_FALSE(g_liveryResetPending) << "served";
+        gf_resetExitForTest();
+        ui::headless::clearCalls();
+        clearSleeps();
+    }
+    gf_resetLiveryIndex();
 }
 
 TEST_F(FinalExitTest, AStragglingReaderTurnsARestartIntoAFinalExit)

@@ -1,4 +1,6 @@
 #include "traffic/park_airport_fixture.h"
+#include "airports/files/stand_list.h"
+#include "airports/park/park_airport_state.h"
 #include "foundation/time/clock.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/time/time_shift.h"
@@ -288,6 +290,72 @@ TEST_F(MainLoopTest, PeriodicTasksRunOnTheirSeconds)
     EXPECT_EQ(g_loopSeconds.load(), 1260);
 }
 
+TEST_F(MainLoopTest, TheParkedAircraftAreCountedAndKeptOffTheReservedStandAndDoubled)
+{
+    {
+        const std::lock_guard lock(g_standsMutex);
+        g_stands = {Stand("R1", {}, 52.30, 4.76, 0.0, 30.0, false, false, false),
+                    Stand("R2", {}, 52.31, 4.76, 0.0, 30.0, false, false, false)};
+        g_stands[0].number = 1;
+        g_stands[1].number = 2;
+        g_reservedStand = "R1";
+    }
+    const auto staticOn = [](const char* callsign, std::int32_t stand, std::uint32_t objectId) {
+        AircraftRecord r;
+        r.callsign = callsign;
+        r.key = static_cast<std::int32_t>(objectId);
+        SimAircraft s(r, stand, StandPlace{}, false);
+        s.simStatus = SimStatus::inSim;
+        s.objectId = objectId;
+        return s;
+    };
+    g_staticAircraft = {staticOn("DLH1*", 1, 501), staticOn("KLM1*", 2, 502)};
+    AircraftRecord r;
+    r.callsign = "KLM1";
+    r.key = 0x400000;
+    AiAircraft a(TrackPoint{}, r, 0);
+    a.simStatus = SimStatus::inSim;
+    a.objectId = 301;
+    a.onGround = true;
+    a.motionState = MotionState::parked;
+    // Far from the user's aircraft: collision avoidance leaves it alone.
+    a.lat = 10;
+    g_liveAircraft = {a};
+    g_flightRunning = true;
+    std::vector<SimStatus> at14;
+    std::vector<SimStatus> at60;
+    std::vector<SimStatus> at61;
+    std::int32_t parkedShownAt1 = -1;
+    runLoop([&](int) {
+        const std::int32_t n = g_loopSeconds;
+        const auto statuses = [] {
+            return std::vector<SimStatus>{g_staticAircraft[0].simStatus, g_staticAircraft[1].simStatus};
+        };
+        if (n == 1) {
+            parkedShownAt1 = g_window.parkedLiveCount;
+        }
+        if (n == 14) {
+            at14 = statuses();
+        }
+        if (n == 60) {
+            at60 = statuses();
+        }
+        if (n == 61) {
+            at61 = statuses();
+            g_stopRequested = true;
+        }
+        g_secondTick = true;
+    });
+    EXPECT_EQ(parkedShownAt1, 1);
+    EXPECT_EQ(at14, (std::vector<SimStatus>{SimStatus::inSim, SimStatus::inSim}));
+    EXPECT_EQ(at60, (std::vector<SimStatus>{SimStatus::beingRemoved, SimStatus::inSim})) << "off the reserved stand at 15 s";
+    EXPECT_EQ(at61, (std::vector<SimStatus>{SimStatus::beingRemoved, SimStatus::beingRemoved}))
+        << "the live aircraft's static double at 61 s";
+    gf_resetTrafficState();
+    const std::lock_guard lock(g_standsMutex);
+    g_reservedStand.clear();
+}
+
 TEST_F(MainLoopTest, TheTrafficTicksWhileAFlightRunsAndTheWindowsRequestsAreServedOnTheSecond)
 {
     TrackPoint p;
@@ -298,6 +366,8 @@ TEST_F(MainLoopTest, TheTrafficTicksWhileAFlightRunsAndTheWindowsRequestsAreServ
         AiAircraft a(p, r, 0);
         a.simStatus = SimStatus::inSim;
         a.objectId = 301 + static_cast<std::uint32_t>(g_liveAircraft.size());
+        // Far from the user's aircraft: collision avoidance leaves them alone.
+        a.lat = 10;
         g_liveAircraft.push_back(a);
     }
     r.callsign = "DLH1*";

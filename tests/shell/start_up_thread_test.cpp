@@ -1,10 +1,16 @@
 #include "shell/startup/start_up_thread.h"
 
+#include "bgl_builder.h"
+
 #include "foundation/time/clock.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/time/time_shift.h"
 #include "foundation/worker_throttle.h"
 #include "liveries/aircraft_dbase.h"
+#include "liveries/code_scrambling.h"
+#include "liveries/index/livery_index_reset.h"
+#include "liveries/regcodes/regcode_titles.h"
+#include "liveries/scan/livery_data.h"
 #include "shell/window/status_line.h"
 #include "shell/window/window_requests.h"
 #include "simlink/user/user_type_lookup.h"
@@ -13,6 +19,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -45,7 +52,7 @@ TEST_F(StartUpThreadTest, WithoutDocsOnlyUserError41Shows)
 
 TEST_F(StartUpThreadTest, AFirstStartBuildsTheTreeFetchesTheDataAndHandsOver)
 {
-    writeSettings(entry("MAX_LIVE", "120") + entry("LATERAL_RANGE", "35"));
+    writeSettings(entry("MAX_LIVE", "120") + entry("LATERAL_RANGE", "35") + entry("SCAN_AIRPORTS", "false"));
     ztest::writeFile(g_mySimaddonDir() / "EHAM.xml", "<a/>");
     ztest::writeFile(g_mySimaddonDir() / "EDDF.xml", "<a/>");
     ztest::writeFile(g_myThirdpartyDir() / "KJFK.xml", "<a/>");
@@ -80,6 +87,39 @@ TEST_F(StartUpThreadTest, AFirstStartBuildsTheTreeFetchesTheDataAndHandsOver)
     EXPECT_EQ(g_window.simaddonCount.load(), 2);
     EXPECT_EQ(g_window.thirdpartyCount.load(), 1);
     EXPECT_EQ(g_exitReason.load(), ExitReason::notYetSet);
+}
+
+TEST_F(StartUpThreadTest, TheAirportScanRefillsTheAirportFoldersThatTheWindowCounts)
+{
+    writeSettings();
+    ztest::writeFile(g_mySimaddonDir() / "EDDF.xml", "<a/>");  // from an earlier scan
+    const auto package = [&](const std::string& name, const std::string& icao, int stands) {
+        datagen::BglAirport airport;
+        airport.icao = icao;
+        datagen::BglParkingList list;
+        for (int i = 1; i <= stands; ++i) {
+            list.spots.push_back(datagen::BglSpot{0, i, 1, 20.0f, 0.0f, 52.3 + 0.001 * i, 4.76, 0});
+        }
+        airport.subRecords.emplace_back(list);
+        datagen::BglFile file;
+        file.records.emplace_back(airport);
+        const fs::path scenery = packagesFolder() / "Community" / name / "scenery";
+        fs::create_directories(scenery);
+        datagen::gf_writeBytes(datagen::gf_bglBytes(file), (scenery / (icao + ".bgl")).string());
+    };
+    package("asobo-airport-lfpg", "LFPG", 2);  // the server keeps it: a link
+    package("northwind-eham", "EHAM", 3);      // more stands than the server's file of 2: a link and a file
+    startUp();
+    EXPECT_EQ(statusText(), doneText);
+    EXPECT_EQ(ztest::readFile(g_mySimaddonDir() / "LFPG.txt"), "archive/simaddon/LFPG.xml\n");
+    EXPECT_EQ(ztest::readFile(g_myThirdpartyDir() / "EHAM.txt"), "archive/thirdparty/Northwind%20Scenery/EHAM.xml\n");
+    EXPECT_TRUE(fs::exists(g_myThirdpartyDir() / "EHAM.xml"));
+    EXPECT_EQ(g_window.simaddonCount.load(), 1);
+    EXPECT_EQ(g_window.thirdpartyCount.load(), 2);
+    EXPECT_TRUE(fs::exists(g_airportsScanLogFile()));
+    EXPECT_EQ(storedValue("SCAN_AIRPORTS"), "false");
+    EXPECT_FALSE(ui::isChecked(g_parScanAirports.controlId));
+    EXPECT_TRUE(logHas("Airports scan successful"));
 }
 
 TEST_F(StartUpThreadTest, AStartWithMsfs2024LooksForNewerLinksEvenWithTheFolderThere)
@@ -180,6 +220,42 @@ TEST_F(StartUpThreadTest, AMissingLiveryResultSwitchesTheScanOn)
     EXPECT_EQ(storedValue("SCAN_LIVERIES"), "true");
 }
 
+TEST_F(StartUpThreadTest, AStartWithoutAScanReadsTheLiveriesBackAndBuildsTheIndexOncePerProcess)
+{
+    writeSettings(entry("SCAN_LIVERIES", "false"));
+    ztest::writeFile(g_liveriesScannedFile(),
+                     "<?xml version=\"1.0\"?>\n<liveries>\n"
+                     "<liv airl=\"FDX\" type=\"B763\" cargo=\"true\" title=\"FedEx 763\" atcid=\"\"/>\n"
+                     "<liv airl=\"KLM\" type=\"B738\" title=\"KLM 738\" atcid=\"PH-BXA\"/>\n</liveries>\n");
+    serveZip("aig/AIG-regcodes.zip", {{"AIG-regcodes.xml", "<AIG-regcodes><livery title=\"KLM 738\" reg=\"" +
+                                                               gf_encryptRegcode("PH-BXB") + "\"/></AIG-regcodes>"}});
+    startUp();
+    EXPECT_EQ(errorText(), "");
+    EXPECT_EQ(statusText(), doneText);
+    EXPECT_EQ(g_window.liveryCount.load(), 2);
+    EXPECT_TRUE(logHas("No scan done, 2 liveries read from output/LiveriesScanned.xml"));
+    EXPECT_TRUE(logHas("2 registration codes"));
+    EXPECT_TRUE(logHas("2 airlines, 1 pax aircraft models and 1 cargo aircraft models"));
+    EXPECT_EQ(g_regcodeTitles.at("PH-BXB"), "KLM 738");
+    EXPECT_TRUE(g_scannedLiveries.empty());
+
+    // A restart in the same process keeps the tables and downloads nothing for them.
+    g_restarting = true;
+    startUp();
+    EXPECT_EQ(statusText(), doneText);
+    EXPECT_TRUE(logHas("Processing scanned liveries skipped; already done in previous start-up"));
+    const auto paths = requestedPaths();
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "aig/AIG-regcodes.zip"), 1);
+    EXPECT_EQ(g_regcodeTitles.size(), 2u);
+
+    // A result file without liveries is the user's to mend.
+    gf_resetLiveryIndex();
+    ztest::writeFile(g_liveriesScannedFile(), "<liveries/>");
+    startUp();
+    EXPECT_EQ(errorText(), "53: output/LiveriesScanned.xml does not contain liveries");
+    EXPECT_NE(statusText(), doneText);
+}
+
 TEST_F(StartUpThreadTest, AnUpdateFromAnOldReleaseCarriesTheSettingsOverAndFetchesTheLinksAgain)
 {
     writeParameters(entry("PROGRAM_VERSION", "9.8.1") + entry("DOWNLOAD_BASE_URL", server.downloadBaseUrl()) +
@@ -191,7 +267,9 @@ TEST_F(StartUpThreadTest, AnUpdateFromAnOldReleaseCarriesTheSettingsOverAndFetch
     EXPECT_EQ(storedValue("PROGRAM_VERSION"), "10.4.3");
     EXPECT_EQ(storedValue("AIRPORT_RANGE"), "12");
     EXPECT_FALSE(storedValue("afolder3").has_value());
-    EXPECT_TRUE(ui::isChecked(g_parScanAirports.controlId));
+    // The migration switched the airport scan on; it ran and switched itself off.
+    EXPECT_TRUE(logHas("++++++++++++++++++++++++ airports scan starts +++++++++++++++++++++++++++++"));
+    EXPECT_FALSE(ui::isChecked(g_parScanAirports.controlId));
     EXPECT_FALSE(fs::exists(g_mySimaddon2024Dir() / "OLD.txt"));
     EXPECT_TRUE(fs::exists(g_mySimaddon2024Dir() / "EGLL.txt"));
 }

@@ -35,7 +35,9 @@ TEST_F(AircraftAround, NewObjectsAreIdentifiedByTheirTailNumber)
     const Case cases[] = {{0x3C6A2B, SimMessageKind::liveCreated, 12.5},
                           {10001, SimMessageKind::liveCreated, 12.5},
                           {10000, SimMessageKind::staticCreated, 0},
-                          {3, SimMessageKind::staticCreated, 0}};
+                          {3, SimMessageKind::staticCreated, 0},
+                          // The static serials wrap around to 0 after 9999.
+                          {0, SimMessageKind::staticCreated, 0}};
     std::uint32_t id = 200;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);

@@ -186,8 +186,10 @@ TEST_F(SimDispatch, CreateFailedMatchesItsPacket)
     ASSERT_EQ(g_sentAiCreates.size(), 3u);
     EXPECT_EQ(g_sentAiCreates[0].tailNumber, "XXX");
 
-    createFailed(43);  // found, but key 0 posts nothing
-    EXPECT_EQ(messages().size(), 1u);
+    createFailed(43);  // key 0: a static serial that wrapped around, still a static's failure
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages()[1].kind, SimMessageKind::createFailed);
+    EXPECT_EQ(messages()[1].key, 0);
     EXPECT_EQ(g_sentAiCreates.size(), 2u);
 }
 

@@ -3,7 +3,9 @@
 
 #include "simlink_fixture.h"
 
+#include "foundation/program_paths.h"
 #include "foundation/settings/settings_catalogue.h"
+#include "shell/window/window_requests.h"
 #include "simlink/install/path_text.h"
 #include "simlink/install/typed_install_path.h"
 
@@ -81,6 +83,8 @@ TEST_F(TypedInstallPath, TypedTextIsCheckedAndStored)
         resetWindow();
         gf_showError("an earlier error");
         g_parMsfsInstallPath.assign(c.before);
+        g_liveryResetPending = false;
+        ztest::writeFile(g_liveriesScannedFile(), "<liveries/>");
 
         gf_newSimPath(g_parMsfsInstallPath, c.typed);
 
@@ -95,6 +99,9 @@ TEST_F(TypedInstallPath, TypedTextIsCheckedAndStored)
         if (restarts) {
             EXPECT_EQ(g_exitDelaySeconds.load(), 3);
         }
+        // Another Community folder: the restart empties the livery index and scans it.
+        EXPECT_EQ(g_liveryResetPending.load(), restarts);
+        EXPECT_EQ(fs::exists(g_liveriesScannedFile()), !restarts);
         EXPECT_EQ(window().errorText, "");
     }
 }

@@ -12,8 +12,11 @@
 #include "simlink/connection/sim_queues.h"
 #include "simlink/connection/sim_requests.h"
 #include "support/standin_scenarios.h"
+#include "live_traffic_fixture.h"
+#include "traffic/intake/live_intake.h"
 #include "traffic/lists/ghosts.h"
 #include "traffic/tick/traffic_state.h"
+#include "traffic/tick/traffic_tick.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +151,37 @@ TEST_F(TrafficExit, ARestartRemovesEveryObjectOnceAndEmptiesTheLists)
     EXPECT_TRUE(g_pendingLiveCreates.empty());
     EXPECT_TRUE(g_pendingStaticCreates.empty());
     EXPECT_TRUE(g_pendingLiveIds.empty());
+}
+
+TEST_F(TrafficExit, AircraftCreatedFromTrafficAreAllGoneAfterTheExitAndAfterARestart)
+{
+    for (const ExitReason reason : {ExitReason::restart, ExitReason::userClosedSim}) {
+        SCOPED_TRACE(static_cast<int>(reason));
+        si::startStepped(ztest::airportScenario());
+        ASSERT_TRUE(gf_connectToSimulator(true));
+        traffic_test::readSmallDbase();
+        g_trafficTicks = 0;
+        g_userOnGround = true;  // parked, as the scenario has it
+        // Two aircraft flying 3 nm north of the user, due in 4 s.
+        for (std::uint32_t i = 0; i < 2; ++i) {
+            const LatLon at{50.08 + 0.01 * i, 8.57};
+            gf_intakeRecord(traffic_test::record(0x405000 + i, "KLM" + std::to_string(i), at, 400, 1000, 3000, 250));
+            RtLiveRecord next = traffic_test::record(0x405000 + i, "KLM" + std::to_string(i),
+                                                     LatLon{at.lat + 0.005, at.lon}, 1400, 1010, 3000, 250);
+            next.point.track = 5;
+            gf_intakeRecord(next);
+        }
+        for (int t = 0; t < 700; ++t) {
+            gf_trafficTick();
+            si::stepFrames(1);
+            sc::callDispatch(g_simConnect.load(), gf_simDispatch, nullptr);
+        }
+        ASSERT_EQ(si::objects().size(), 2u);
+        gf_requestExit(reason, 0);
+        waitForExitThreads();
+        EXPECT_TRUE(si::objects().empty()) << "the simulator holds no AI object";
+        gf_resetExitForTest();
+    }
 }
 
 }  // namespace

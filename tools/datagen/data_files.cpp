@@ -2,6 +2,7 @@
 
 #include "airports/files/airport_file.h"
 #include "airports/files/parking_file_writer.h"
+#include "foundation/files/meta_block.h"
 #include "foundation/files/zip_archive.h"
 #include "foundation/geo.h"
 #include "foundation/settings/settings_catalogue.h"
@@ -20,6 +21,7 @@ namespace datagen {
 namespace {
 
 constexpr const char* lf_dbaseEntryName = "dbase.xml";
+constexpr const char* lf_regcodesEntryName = "AIG-regcodes.xml";
 
 std::string lf_join(const std::vector<std::string>& items, std::string (*scramble)(std::string_view))
 {
@@ -43,6 +45,15 @@ std::string lf_text(const pugi::xml_document& doc)
     std::ostringstream out;
     doc.save(out);
     return out.str();
+}
+
+// The server's archives hold their file as the only entry.
+void lf_writeOneEntryZip(const std::filesystem::path& zipPath, const char* entryName, const std::string& text)
+{
+    ZipWriter writer(zipPath);
+    if (!writer.create() || !writer.addText(entryName, text) || !writer.close()) {
+        throw std::runtime_error("cannot write " + zipPath.string());
+    }
 }
 
 void lf_listSection(pugi::xml_document& doc, const char* section, const char* child, const char* attribute,
@@ -206,10 +217,51 @@ std::string gf_airportNamesXml(const DataSource& source)
 
 void gf_writeDbaseZip(const DataSource& source, const std::filesystem::path& zipPath)
 {
-    ZipWriter writer(zipPath);
-    if (!writer.create() || !writer.addText(lf_dbaseEntryName, gf_dbaseXml(source)) || !writer.close()) {
-        throw std::runtime_error("cannot write " + zipPath.string());
+    lf_writeOneEntryZip(zipPath, lf_dbaseEntryName, gf_dbaseXml(source));
+}
+
+std::string gf_regcodesXml(const DataSource& source)
+{
+    pugi::xml_document doc;
+    doc.append_child(pugi::node_declaration).append_attribute("version") = "1.0";
+    pugi::xml_node root = doc.append_child("AIG-regcodes");
+    for (const RegcodeSource& r : source.regcodes) {
+        pugi::xml_node livery = root.append_child("livery");
+        livery.append_attribute("title") = r.title.c_str();
+        if (!r.regs.empty()) {
+            livery.append_attribute("reg") = lf_join(r.regs, gf_encryptRegcode).c_str();
+        }
+        if (r.special) {
+            livery.append_attribute("special") = "1";
+        }
     }
+    return lf_text(doc);
+}
+
+void gf_writeRegcodesZip(const DataSource& source, const std::filesystem::path& zipPath)
+{
+    lf_writeOneEntryZip(zipPath, lf_regcodesEntryName, gf_regcodesXml(source));
+}
+
+std::string gf_liveriesScannedXml(const DataSource& source)
+{
+    pugi::xml_document doc;
+    doc.append_child(pugi::node_declaration).append_attribute("version") = "1.0";
+    if (!gf_addMeta(doc, g_metaCopyright.valueCopy(), true)) {
+        throw std::runtime_error("cannot add the meta block");
+    }
+    pugi::xml_node liveries = doc.append_child("liveries");
+    for (const LiverySource& l : source.liveries) {
+        pugi::xml_node liv = liveries.append_child("liv");
+        liv.append_attribute("airl") = l.airline.c_str();
+        liv.append_attribute("type") = l.type.c_str();
+        if (l.cargo) {
+            liv.append_attribute("cargo") = "true";
+        }
+        liv.append_attribute("title") = l.title.c_str();
+        liv.append_attribute("atcid") = l.atcId.c_str();
+    }
+    return lf_text(doc);
 }
 
 }  // namespace datagen

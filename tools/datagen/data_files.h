@@ -1,7 +1,7 @@
 #pragma once
-// The data files the program reads, made from a DataSource: the data base
-// (codes scrambled as the program unscrambles them), the type fixes and the
-// two airport files.
+// The data files the program reads, made from a DataSource: the data base and
+// the registration-code file (codes scrambled as the program unscrambles
+// them), the type fixes, the two airport files and the scanned-livery file.
 
 #include "data_source.h"
 
@@ -18,6 +18,15 @@ std::string gf_airportNamesXml(const DataSource& source);
 
 // dbase.zip as the download server delivers it: one entry, the data base.
 void gf_writeDbaseZip(const DataSource& source, const std::filesystem::path& zipPath);
+
+// The registration-code file (registrations scrambled) and AIG-regcodes.zip,
+// the server's archive holding it as its one entry.
+std::string gf_regcodesXml(const DataSource& source);
+void gf_writeRegcodesZip(const DataSource& source, const std::filesystem::path& zipPath);
+
+// output/LiveriesScanned.xml as a livery scan of the demo's installation
+// leaves it (for MSFS 2020), so that a start without a scan reads it back.
+std::string gf_liveriesScannedXml(const DataSource& source);
 
 // The airport parking files of the download server's archive, below serverDir
 // (its layout): for every airport with stands, MSFS/archive/stock/{ICAO}.xml,

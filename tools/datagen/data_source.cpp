@@ -152,6 +152,12 @@ public:
                 stand.headingDeg = lf_number(words[4]);
             }
             source.stands.push_back(stand);
+        } else if (section == "liveries") {
+            need(words, 5, SIZE_MAX);
+            source.liveries.push_back({words[0], words[1], flag(words[2]), lf_field(words[3]), rest(words, 4)});
+        } else if (section == "regcodes") {
+            need(words, 3, SIZE_MAX);
+            source.regcodes.push_back({flag(words[0]), lf_commaList(lf_field(words[1])), rest(words, 2)});
         } else {
             throw std::runtime_error(section.empty() ? "data before the first section"
                                                      : "unknown section [" + section + "]");
@@ -164,6 +170,24 @@ private:
         if (words.size() < least || words.size() > most) {
             throw std::runtime_error(fmt::format("{} fields, expected {}", words.size(), least));
         }
+    }
+
+    static bool flag(const std::string& word)
+    {
+        if (word != "0" && word != "1") {
+            throw std::runtime_error("expected 0 or 1: " + word);
+        }
+        return word == "1";
+    }
+
+    // The words from first on, joined by single blanks (a title).
+    static std::string rest(const std::vector<std::string>& words, std::size_t first)
+    {
+        std::string text;
+        for (std::size_t i = first; i < words.size(); ++i) {
+            text += (text.empty() ? "" : " ") + words[i];
+        }
+        return text;
     }
 
     static void append(std::vector<std::string>& target, const std::vector<std::string>& words)
@@ -284,6 +308,23 @@ std::vector<std::string> gf_checkDataSource(const DataSource& source)
         }
         if (stand.lat < -90 || stand.lat > 90 || stand.lon < -180 || stand.lon > 180 || stand.radiusM <= 0) {
             problems.push_back(where + " has no valid position or radius");
+        }
+    }
+    std::set<std::string> titles;
+    for (const auto& l : source.liveries) {
+        const std::string where = "livery " + l.title;
+        checkType(l.type, where);
+        checkAirline(l.airline, where);
+        titles.insert(l.title);
+    }
+    for (const auto& r : source.regcodes) {
+        for (const auto& reg : r.regs) {
+            if (reg.empty() || reg.size() > 12) {
+                problems.push_back("regcode " + reg + " of " + r.title + " must have 1 to 12 characters");
+            }
+        }
+        if (!r.regs.empty() && !titles.contains(r.title)) {
+            problems.push_back("regcodes of " + r.title + ": no livery has this title");
         }
     }
     const std::vector<std::pair<std::string, bool>> required = {

@@ -1,7 +1,8 @@
 #pragma once
 // The readable source of the program's data files: aircraft types with their
 // categories and wing spans, airlines, registrations, publishers, add-on
-// airports, type fixes and the airport list, all with plain codes.
+// airports, type fixes, the airport list, installed liveries and the
+// registration-code file, all with plain codes.
 
 #include <istream>
 #include <optional>
@@ -49,6 +50,22 @@ struct StandSource {
     std::string kind;  // gate, ramp, cargo or heli
 };
 
+// A livery of the demo's installation, as a livery scan found it.
+struct LiverySource {
+    std::string airline;
+    std::string type;
+    bool cargo = false;
+    std::string atcId;  // may be empty
+    std::string title;
+};
+
+// One entry of the registration-code file: no registrations make a don't-use title.
+struct RegcodeSource {
+    bool special = false;
+    std::vector<std::string> regs;  // plain
+    std::string title;
+};
+
 struct DataSource {
     std::vector<TypeEntry> types;
     std::vector<std::vector<std::string>> similarGroups;
@@ -65,6 +82,8 @@ struct DataSource {
     std::vector<std::string> govFixes;
     std::vector<Airport> airports;
     std::vector<StandSource> stands;
+    std::vector<LiverySource> liveries;
+    std::vector<RegcodeSource> regcodes;
 };
 
 // Reads the text form; throws std::runtime_error naming the line of a fault.

@@ -1,12 +1,17 @@
 // zavik_datagen: makes the program's data files from their readable source.
 //
-//   zavik_datagen SOURCE [--server DIR] [--input DIR]
+//   zavik_datagen SOURCE [--server DIR] [--input DIR] [--output DIR]
+//                        [--addon-airports FILE --community DIR]
 //
-// --server DIR writes DIR/dbase/dbase.zip and the airport parking files under
-// DIR/MSFS/archive and DIR/MSFS2024/archive (the download server's layout);
-// --input DIR writes fixes.xml, airports_msfs.xml and airports_msfs_names.xml
-// into DIR (the program's input folder).
+// --server DIR writes DIR/dbase/dbase.zip, DIR/aig/AIG-regcodes.zip and the
+// airport parking files under DIR/MSFS/archive and DIR/MSFS2024/archive (the
+// download server's layout); --input DIR writes fixes.xml, airports_msfs.xml
+// and airports_msfs_names.xml into DIR (the program's input folder); --output
+// DIR writes LiveriesScanned.xml into DIR (the program's output folder);
+// --addon-airports FILE writes the add-on airport packages FILE describes into
+// the Community folder DIR.
 
+#include "addon_packages.h"
 #include "data_files.h"
 #include "data_source.h"
 
@@ -21,7 +26,8 @@ namespace {
 
 int lf_usage()
 {
-    std::cerr << "usage: zavik_datagen SOURCE [--server DIR] [--input DIR]\n";
+    std::cerr << "usage: zavik_datagen SOURCE [--server DIR] [--input DIR] [--output DIR]"
+                 " [--addon-airports FILE --community DIR]\n";
     return 2;
 }
 
@@ -43,6 +49,9 @@ int main(int argc, char** argv)
     }
     fs::path serverDir;
     fs::path inputDir;
+    fs::path outputDir;
+    fs::path addonAirportsFile;
+    fs::path communityDir;
     for (int i = 2; i < argc; ++i) {
         const std::string option = argv[i];
         if (i + 1 >= argc) {
@@ -52,6 +61,12 @@ int main(int argc, char** argv)
             serverDir = argv[++i];
         } else if (option == "--input") {
             inputDir = argv[++i];
+        } else if (option == "--output") {
+            outputDir = argv[++i];
+        } else if (option == "--addon-airports") {
+            addonAirportsFile = argv[++i];
+        } else if (option == "--community") {
+            communityDir = argv[++i];
         } else {
             return lf_usage();
         }
@@ -73,6 +88,8 @@ int main(int argc, char** argv)
         if (!serverDir.empty()) {
             fs::create_directories(serverDir / "dbase");
             datagen::gf_writeDbaseZip(source, serverDir / "dbase" / "dbase.zip");
+            fs::create_directories(serverDir / "aig");
+            datagen::gf_writeRegcodesZip(source, serverDir / "aig" / "AIG-regcodes.zip");
             datagen::gf_writeParkingFiles(source, serverDir);
         }
         if (!inputDir.empty()) {
@@ -80,6 +97,21 @@ int main(int argc, char** argv)
             lf_writeText(inputDir / "fixes.xml", datagen::gf_fixesXml(source));
             lf_writeText(inputDir / "airports_msfs.xml", datagen::gf_airportsXml(source));
             lf_writeText(inputDir / "airports_msfs_names.xml", datagen::gf_airportNamesXml(source));
+        }
+        if (!outputDir.empty()) {
+            fs::create_directories(outputDir);
+            lf_writeText(outputDir / "LiveriesScanned.xml", datagen::gf_liveriesScannedXml(source));
+        }
+        if (addonAirportsFile.empty() != communityDir.empty()) {
+            return lf_usage();
+        }
+        if (!addonAirportsFile.empty()) {
+            std::ifstream packages(addonAirportsFile);
+            if (!packages) {
+                std::cerr << "cannot read " << addonAirportsFile.string() << "\n";
+                return 1;
+            }
+            datagen::gf_writeAddonPackages(datagen::gf_parseAddonPackages(packages), communityDir);
         }
     } catch (const std::exception& e) {
         std::cerr << argv[1] << ": " << e.what() << "\n";

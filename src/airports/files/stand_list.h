@@ -3,7 +3,10 @@
 // thread; every change of the list, of a stand's id or of its position, and
 // every read from another thread, holds the stand lock g_standsMutex
 // (airports/park/park_airport_state.h). The run-time marks (taken, planned,
-// ...) and the learned options are used on the main-loop thread only.
+// ...) and the learned options are used on the main-loop thread only. The
+// list is replaced or emptied only through gf_replaceStandsLocked and
+// gf_clearStandsLocked (airports/stands/stand_list_replace.h), which forget
+// what was derived from the old list.
 
 #include "airports/files/stand.h"
 

@@ -5,6 +5,7 @@
 #include "airports/learning/option_tests.h"
 #include "airports/learning/park_slots.h"
 #include "airports/park/park_airport_state.h"
+#include "airports/stands/stand_candidates.h"
 #include "foundation/geo.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/time/traffic_clock.h"
@@ -48,9 +49,10 @@ void gf_learnSoftOption(const AiAircraft& aircraft)
     if (knownParker) {
         return;
     }
-    // Hook (airports and parking): the guessed stand comes from the stand choice,
-    // gf_standCandidates(key, aircraft, true); with one, gf_learnSoftOnStand(its
-    // number, aircraft, key). Until the stand choice is built no stand is guessed.
+    const auto guessed = gf_standCandidates(key, aircraft, true);
+    if (guessed != g_stands.end()) {
+        gf_learnSoftOnStand(guessed->number, aircraft, key);
+    }
 }
 
 bool gf_learnSoftOnStand(std::int32_t standNumber, const AircraftRecord& aircraft, const WeekSlot& key)

@@ -2,6 +2,7 @@
 
 #include "airports/files/stand_list.h"
 #include "airports/park/park_airport_list.h"
+#include "airports/stands/stand_list_replace.h"
 
 std::mutex g_standsMutex;
 AirportInfo g_parkAirport;
@@ -19,7 +20,7 @@ void gf_resetParkAirportState()
     const std::lock_guard lock(g_standsMutex);
     g_parkAirport = AirportInfo{};
     g_parkAirportFile = AirportFileInfo{};
-    g_stands.clear();
+    gf_clearStandsLocked();
     g_parkAirports.clear();
     g_reloadParkAirport = false;
     g_softLearningAllowed = false;

@@ -8,6 +8,7 @@
 #include "airports/files/stand_list.h"
 #include "airports/park/quality_factors.h"
 #include "airports/park/stand_numbering.h"
+#include "airports/stands/stand_list_replace.h"
 #include "foundation/exceptions.h"
 #include "foundation/files/meta_block.h"
 #include "foundation/log.h"
@@ -103,7 +104,7 @@ std::string lf_takeOver(LoadedFile f, const std::string& location, AirportFileIn
     gf_showStandCount(standCount);
     {
         const std::lock_guard lock(g_standsMutex);
-        g_stands = std::move(f.stands);
+        gf_replaceStandsLocked(std::move(f.stands));
         g_parkAirport.alt = static_cast<double>(f.info.altitude);
     }
     g_apfHandmade = f.handmade;

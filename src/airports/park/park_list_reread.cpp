@@ -4,6 +4,7 @@
 
 #include "airports/park/park_airport_list.h"
 #include "airports/park/park_airport_state.h"
+#include "airports/parked/reserved_stand_occupant.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "shell/window/main_window.h"
 #include "shell/window/status_line.h"
@@ -50,16 +51,16 @@ bool gf_rereadParkAirports(bool checkReservedStand, std::string& message)
                 old->reserved = false;
             }
             g_reservedStand = *moved;
-            // Hook (airports and parking): gf_removeReservedStandOccupant removes the static or
-            // parked live aircraft standing on the new reserved stand.
             if (const auto now = gf_findStandById(g_reservedStand); now != g_stands.end()) {
                 now->reserved = true;
                 found = true;
             }
         }
     }
-    // The window is told after the stand lock is released.
+    // The aircraft standing on the new reserved stand goes, and the window is told,
+    // after the stand lock is released.
     if (moved) {
+        gf_removeReservedStandOccupant();
         g_window.reservedStandFound = found;
         gf_showReservedStand(*moved);
     }

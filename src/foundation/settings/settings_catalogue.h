@@ -90,5 +90,8 @@ extern ButtonControl g_parFlushStatic;
 // (gf_addMeta). Never in parameters.xml. The other meta entries need no setting:
 // readers get them in their own MetaInfo.
 extern StringParameter g_metaCopyright;
+// The address the add-on airport scan asks the user to mail the off-line
+// learning folder to. Never in parameters.xml.
+extern StringParameter g_parTbloContact;
 
 inline constexpr const char* g_rtBaseUrlDefault = "https://rtw.flyrealtraffic.com";

@@ -17,6 +17,8 @@
 #include "shell/window/status_line.h"
 #include "traffic/realtraffic/rt_client.h"
 #include "traffic/realtraffic/rt_session.h"
+#include "traffic/creation/livery_choice.h"
+#include "traffic/events/flight_plans.h"
 #include "traffic/lists/ghosts.h"
 #include "traffic/lists/group_removals.h"
 
@@ -143,8 +145,10 @@ ExitEnd lf_exitSequence(ExitReason reason, int delaySeconds)
         g_stopRequested = true;
     }
     gf_requestSimConnectStop();
-    // Hook (live traffic): empty g_liveryTitleCache.
-    // Hook (live traffic): gf_removeFlightPlanFolder.
+    if (mainLoopEnded) {
+        g_liveryTitleCache.clear();
+    }
+    gf_removeFlightPlanFolder();
     lf_settleSettings(reason);
     if (mainLoopEnded) {
         // Hook (airports and parking): when a park airport is set, gf_clearParkedAircraft.

@@ -2,6 +2,7 @@
 
 #include "foundation/settings/lateral_range.h"
 #include "foundation/settings/settings_catalogue.h"
+#include "liveries/index/livery_index_reset.h"
 #include "shell/exit/exit_request.h"
 #include "shell/window/gui_hand_over.h"
 #include "shell/run/main_loop.h"
@@ -68,8 +69,9 @@ void gf_restartReset(ExitReason reason)
     lf_resetRtDisplay();
     gf_repaintArea(WindowArea::Top);
 
-    // Hook (liveries): when g_liveryResetPending is set, gf_resetLiveryIndex and
-    // clear the flag; until the index exists the request is kept.
+    if (g_liveryResetPending.exchange(false)) {
+        gf_resetLiveryIndex();
+    }
 
     g_exitReason = ExitReason::notYetSet;
     g_stopRequested = false;

@@ -1,6 +1,9 @@
 #include "shell/run/main_loop.h"
 
+#include "airports/park/park_airport_state.h"
 #include "airports/park/park_list_reread.h"
+#include "airports/parked/reserved_stand_occupant.h"
+#include "airports/parked/static_twin_removal.h"
 #include "foundation/time/clock.h"
 #include "foundation/exception_reporter.h"
 #include "foundation/log.h"
@@ -29,6 +32,9 @@
 #include "traffic/realtraffic/rt_client.h"
 #include "traffic/realtraffic/rt_lights.h"
 #include "traffic/realtraffic/traffic_buffer_mutex.h"
+#include "traffic/creation/livery_choice.h"
+#include "traffic/events/collision_avoidance.h"
+#include "traffic/events/sim_message_handler.h"
 #include "traffic/handover/traffic_handover.h"
 #include "traffic/lists/aircraft_counts.h"
 #include "traffic/lists/auto_range.h"
@@ -36,6 +42,7 @@
 #include "traffic/lists/callsign_object_ids.h"
 #include "traffic/lists/coupled_check.h"
 #include "traffic/lists/group_removals.h"
+#include "traffic/tick/traffic_state.h"
 #include "traffic/tick/traffic_tick.h"
 
 #include <fmt/format.h>
@@ -72,7 +79,7 @@ void lf_flightNotRunning()
         gf_logLine(fmt::format("{} Flight not running", gf_utcClock()));
         gf_flushLog();
     }
-    // Hook (live traffic): gf_drainSimMessages with the main loop's message handler.
+    gf_handleSimMessages();
     gf_takeDelayedTraffic();
     if (--g_pausedCycles == 0) {
         gf_handleRereadRequest();
@@ -116,9 +123,7 @@ void lf_everySecond()
     if (g_flushStaticRequest.exchange(false)) {
         gf_flushStatics();
     }
-    // Hook (live traffic): collision avoidance with the user's aircraft
-    // (COLLISION_USER_GND, COLLISION_USER_AIR) and with parked aircraft
-    // (COLLISION_LIVE_PARKED_GND).
+    gf_collisionAvoidance();
     gf_serveBlockCallsignRequest();
 }
 
@@ -150,14 +155,19 @@ void lf_every15Seconds()
     gf_updateRtLights();
     gf_copyUserPositionForReaders();
     gf_updateTrafficBox();
-    // Hook (airports and parking): gf_removeReservedStandOccupant when g_reservedStand is set.
+    // The main loop's own read of the reserved stand needs no lock.
+    if (!g_reservedStand.empty()) {
+        gf_removeReservedStandOccupant();
+    }
     gf_handleRereadRequest();
     lf_reloadStep();
 }
 
 void lf_every30Seconds()
 {
-    // Hook (live traffic): when g_matchingDepthChanged is set, empty g_noMatchKeys and clear the flag.
+    if (g_matchingDepthChanged.exchange(false)) {
+        g_noMatchKeys.clear();
+    }
     if (g_parAutoRange.value) {
         gf_autoRange();
     }
@@ -186,7 +196,7 @@ void lf_every24Hours()
 {
     g_loopSeconds = 0;
     // Hook (liveries): gf_logLiveryMatchingSummary.
-    // Hook (live traffic): empty g_liveryTitleCache.
+    g_liveryTitleCache.clear();
 }
 
 void lf_runTask(LoopTask task, std::int32_t n)
@@ -203,8 +213,11 @@ void lf_runTask(LoopTask task, std::int32_t n)
         }
         break;
     case LoopTask::staticTwins61:
-        // Hook (airports and parking): when static aircraft exist, gf_removeStaticTwinOfLive
-        // for every live aircraft in list order.
+        if (!g_staticAircraft.empty()) {
+            for (const AiAircraft& live : g_liveAircraft) {
+                gf_removeStaticTwinOfLive(live);
+            }
+        }
         break;
     case LoopTask::callsignObjectIds62:
         if (g_parCallsignObjectids.value && g_parMsfs2020.value) {

@@ -35,6 +35,7 @@
 #include "traffic/realtraffic/rt_session.h"
 #include "traffic/realtraffic/traffic_buffer_mutex.h"
 #include "traffic/weather/weather_reader.h"
+#include "traffic/events/flight_plans.h"
 #include "traffic/lists/auto_range.h"
 #include "traffic/lists/destination.h"
 #include "traffic/tick/traffic_state.h"
@@ -139,7 +140,7 @@ void lf_runSteps()
     ui::setTopmost(g_parAlwaysOnTop.value);
     gf_prepareSimLinkRun();
     gf_initTrafficState();
-    // Hook (live traffic): gf_createFlightPlanFolder.
+    gf_createFlightPlanFolder();
     g_window.rtAuthenticated = false;
     gf_repaintArea(WindowArea::Top);
     g_window.simConnected = false;

@@ -15,8 +15,10 @@
 #include "foundation/worker_throttle.h"
 #include "liveries/aircraft_dbase.h"
 #include "liveries/aircraft_types.h"
+#include "liveries/index/livery_processing.h"
 #include "liveries/type_fixes.h"
 #include "shell/exit/exit_request.h"
+#include "shell/startup/airport_scan_command.h"
 #include "shell/startup/file_status.h"
 #include "shell/startup/folder_tree.h"
 #include "shell/window/main_window.h"
@@ -144,20 +146,24 @@ void lf_rescanWhenResultIsGone()
 }
 
 // The livery step: with SCAN_LIVERIES the livery scan, otherwise the reading of
-// output/LiveriesScanned.xml; either way the livery index is built. The scan
-// driver is wired in here.
+// output/LiveriesScanned.xml; either way the livery index is built.
 void lf_liveryStep()
 {
-    gf_logWarning("the livery step is not built yet: no liveries read");
+    if (g_parScanLiveries.value) {
+        // Hook (liveries): gf_scanLiveries(true, LIG_AUTOMATIC, LIG_PRIORITIZE, lfolder0..9), which reads
+        // the don't-use titles first (gf_readDontUseTitles) and processes the liveries found
+        // (gf_processScannedLiveries); then SCAN_LIVERIES off.
+        gf_logWarning("the livery scan is not built yet: no liveries scanned");
+        return;
+    }
+    gf_readBackLiveries();
 }
 
-// The add-on airport scan, when SCAN_AIRPORTS is set. The scan driver is
-// wired in here.
+// The add-on airport scan, when SCAN_AIRPORTS is set.
 void lf_airportStep()
 {
     if (g_parScanAirports.value) {
-        gf_showAirportFileCounts(0, 0);
-        gf_logWarning("the airport scan is not built yet: nothing scanned");
+        gf_runAirportScan();
     }
 }
 

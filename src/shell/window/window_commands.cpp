@@ -1,11 +1,10 @@
 #include "shell/window/window_commands.h"
 
 #include "foundation/settings/lateral_range.h"
-#include "foundation/log.h"
 #include "foundation/program_identity.h"
-#include "foundation/program_paths.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/time/time_shift.h"
+#include "liveries/index/livery_index_reset.h"
 #include "shell/exit/exit_request.h"
 #include "shell/window/gui_hand_over.h"
 #include "shell/window/main_window.h"
@@ -20,7 +19,6 @@
 
 #include <fmt/format.h>
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -110,14 +108,8 @@ void lf_parkTrafficOnlyClicked()
 
 void lf_switchSimulator()
 {
-    // The next start scans the other simulator's liveries and rewrites the file anyway.
-    std::error_code ec;
-    std::filesystem::remove(g_liveriesScannedFile(), ec);
-    if (ec) {
-        gf_logWarning(fmt::format("{} could not be removed: {}", g_liveriesScannedFile().string(), ec.message()));
-    }
-    // The index is emptied by the restart once the other threads have stopped.
-    g_liveryResetPending = true;
+    // The next start scans the other simulator's liveries; the restart empties the index.
+    gf_requestLiveryIndexReset();
     for (CheckBoxParameter* p : {&g_parScanAirports, &g_parScanLiveries}) {
         p->value = true;
         p->save();

@@ -1,5 +1,6 @@
 #include "simlink/connection/sim_connect_thread.h"
 
+#include "airports/stands/user_stand.h"
 #include "foundation/log.h"
 #include "foundation/exceptions.h"
 #include "foundation/program_identity.h"
@@ -21,6 +22,7 @@
 #include <array>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 
 namespace sc = simconnect;
@@ -153,4 +155,10 @@ void gf_runSimConnectGuarded(const std::function<void()>& work)
 void gf_simConnectThread(std::stop_token stop)
 {
     gf_runSimConnectGuarded([&] { lf_runConnection(stop); });
+    // However the connection ended, the stand the user stands on is kept for the next visit.
+    try {
+        gf_rememberUserStand();
+    } catch (const std::exception& e) {
+        gf_logWarning(fmt::format("the user's stand was not remembered: {}", e.what()));
+    }
 }

@@ -1,5 +1,6 @@
 #include "simlink/connection/sim_dispatch.h"
 
+#include "airports/stands/user_stand.h"
 #include "foundation/error_codes.h"
 #include "foundation/exceptions.h"
 #include "foundation/geo.h"
@@ -101,9 +102,8 @@ void lf_onCreateFailed(std::uint32_t sendId)
         *found = std::move(g_sentAiCreates.back());
     }
     g_sentAiCreates.pop_back();
-    if (key != 0) {
-        gf_postSimMessage(SimMessage{0, key, 0, SimMessageKind::createFailed, 0, 0});
-    }
+    // Key 0 too: a static serial that wrapped around.
+    gf_postSimMessage(SimMessage{0, key, 0, SimMessageKind::createFailed, 0, 0});
 }
 
 void lf_onSimException(const sc::ExceptionInfo& e)
@@ -133,6 +133,8 @@ void lf_onSimException(const sc::ExceptionInfo& e)
 void lf_newFlight(std::string_view warning)
 {
     gf_logWarning(warning);
+    // The user's stand is kept in the park-airport list before the restart forgets the stands.
+    gf_rememberUserStand();
     gf_requestExit(ExitReason::restart, g_newFlightRestartDelaySeconds);
 }
 

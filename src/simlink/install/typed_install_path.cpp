@@ -2,6 +2,7 @@
 
 #include "foundation/program_identity.h"
 #include "foundation/program_paths.h"
+#include "liveries/index/livery_index_reset.h"
 #include "shell/exit/exit_request.h"
 #include "shell/window/status_line.h"
 #include "simlink/install/path_text.h"
@@ -26,6 +27,8 @@ bool lf_exists(const fs::path& path)
 
 void lf_restartForNewPath()
 {
+    // Another Community folder holds other liveries: the restart scans it.
+    gf_requestLiveryIndexReset();
     gf_showStatus(fmt::format("Community path found, {} will restart ...", g_programName), true);
     gf_requestExit(ExitReason::restartIpp, g_newPathRestartDelaySeconds);
 }

@@ -46,16 +46,17 @@ void lf_takeOut(std::vector<T>& list, typename std::vector<T>::iterator at)
     list.pop_back();
 }
 
-// The key of the first sent creation with this tail number, taken out; 0 when none.
-std::int32_t lf_takeSentCreate(const std::string& atcId)
+// The key of the first sent creation with this tail number, taken out; none
+// when there is none. Every key counts, 0 too: the static serials wrap to it.
+std::optional<std::int32_t> lf_takeSentCreate(const std::string& atcId)
 {
     if (atcId.empty()) {
-        return 0;
+        return std::nullopt;
     }
     const auto found = std::find_if(g_sentAiCreates.begin(), g_sentAiCreates.end(),
                                     [&](const SentAiCreate& s) { return s.tailNumber == atcId; });
     if (found == g_sentAiCreates.end()) {
-        return 0;
+        return std::nullopt;
     }
     const std::int32_t key = found->key;
     lf_takeOut(g_sentAiCreates, found);
@@ -64,13 +65,14 @@ std::int32_t lf_takeSentCreate(const std::string& atcId)
 
 void lf_identifyNewObject(std::uint32_t objectId, const AroundData& d)
 {
-    const std::int32_t key = lf_takeSentCreate(d.atcId);
-    if (key == 0) {
+    const std::optional<std::int32_t> sent = lf_takeSentCreate(d.atcId);
+    if (!sent) {
         gf_logWarning(fmt::format("just created, but not by {}, oid: {}, callsign \"{}\" unknown", g_programName,
                                   objectId, d.atcId));
         return;
     }
     gf_releaseAndFreeze(objectId);
+    const std::int32_t key = *sent;
     if (key <= g_maxStaticKey) {
         gf_postSimMessage(SimMessage{objectId, key, 0, SimMessageKind::staticCreated, 0, 0});
     } else {

@@ -1,5 +1,6 @@
 #include "simlink/user/user_replies.h"
 
+#include "airports/stands/closest_stand_name.h"
 #include "foundation/error_codes.h"
 #include "foundation/exceptions.h"
 #include "foundation/geo.h"
@@ -241,6 +242,8 @@ void lf_onUserAircraft(const sc::ObjectDataInfo& reply)
         gf_logLine("Teleport");
         gf_requestExit(ExitReason::restart, g_newFlightRestartDelaySeconds);
     }
+    // The stand under the user, from this reply's own position (the stand lock only, not nested).
+    gf_showUserStand(gf_closestStandName(position));
     // Only a professional session may shift the traffic to the simulator's time.
     if (g_rtProfessional.load()) {
         g_simTimeUnix.store(gf_simTimeUnixOf(data.zuluYear, data.zuluDayOfYear, data.zuluTime));

@@ -1,5 +1,6 @@
 #include "traffic/lists/aircraft_counts.h"
 
+#include "airports/parked/parked_counts.h"
 #include "shell/window/main_window.h"
 #include "shell/window/window_display.h"
 #include "traffic/tick/traffic_state.h"
@@ -9,11 +10,9 @@
 
 void gf_updateAircraftCounts()
 {
-    // Hook (airports and parking): parkedLive := gf_countParkedLive(true) and
-    // parkedStatic := gf_countStatics(true), with their mean parking hours; until
-    // then the window keeps the parked counts it shows.
-    const std::int32_t parkedLive = g_window.parkedLiveCount;
-    const std::int32_t parkedStatic = g_window.parkedStaticCount;
+    // With their mean parking hours.
+    const std::int32_t parkedLive = gf_countParkedLive(true);
+    const std::int32_t parkedStatic = gf_countStatics(true);
     const auto live = std::count_if(g_liveAircraft.begin(), g_liveAircraft.end(), [](const AiAircraft& a) {
         return a.simStatus == SimStatus::inSim && a.motionState != MotionState::parked;
     });

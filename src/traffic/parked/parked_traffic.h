@@ -41,9 +41,8 @@ bool gf_fetchParkedTraffic();
 
 // The names of the stands the parked list leaves out, supplied by the static
 // parking: the user's reserved stand, and the stand nearest to a position when
-// the user's aircraft stands on it. Unset, no stand is left out.
-// Hook (airports and parking): the static parking sets them to g_reservedStand
-// and gf_closestStandName.
+// the user's aircraft stands on it. Unset, no stand is left out. The run's
+// start installs the stand choice's lookups (gf_installParkedStandSources).
 struct ParkedStandSources {
     std::string (*reservedStand)() = nullptr;
     std::string (*closestStandName)(const LatLon& position) = nullptr;

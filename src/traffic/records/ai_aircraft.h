@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <deque>
 
+struct RtLiveRecord;
+struct SimMessage;
+
 // The time window by which a point's due tick may move, until the motion sets its own (ticks).
 inline constexpr std::int32_t g_initialTimeWindowTicks = 1000;
 // The height above ground assumed until the simulator reports one (feet).
@@ -23,6 +26,44 @@ struct AiAircraft : SimAircraft {
     void addPosition(TrackPoint point);
     // Prepares the stream for the aircraft's creation again after a livery change.
     void prepareRecreation();
+    // The end of a taxi-in: the nearest free stand within 55 m (wide, with the
+    // fallback) or 20 m of the stream's last point is assigned and the aircraft
+    // sent there (airports/conflicts/park_at_nearest_stand.cpp). True when a
+    // stand was assigned.
+    bool parkAtNearestStand(bool wide);
+
+    // Intake (traffic/intake/): merges a newer record of this aircraft into its
+    // identity; false when the record's position must not be taken.
+    bool mergeRecord(const RtLiveRecord& record);
+
+    // Creation (traffic/creation/), main-loop thread, once per tick while not in
+    // the simulator: holds, drops points or erases, or requests the creation.
+    void creationDue();
+    void requestCreation();
+    // A livery title is set: already, from the cache of this hex id, or matched.
+    bool chooseLivery();
+
+    // Simulator messages (traffic/events/): the created object's first settings
+    // (false for an object id no created aircraft can have), and the touchdown
+    // reported by the simulator.
+    bool liveAIAdded(const SimMessage& message);
+    void landed();
+    // Writes the object's flight plan and, with MSFS 2020, hands it to the simulator.
+    void sendFlightPlan();
+
+    // Collision avoidance (traffic/events/): removes the static when this
+    // aircraft runs into it (true); the creation guard against the flying user.
+    bool collidesWithStatic(SimAircraft& parked);
+    bool trackNearUser() const;
+
+    // Every change of the motion state keeps the state before it.
+    void setMotionState(MotionState next)
+    {
+        if (next != motionState) {
+            previousMotionState = motionState;
+            motionState = next;
+        }
+    }
 
     // The position block, in the order of the position update sent to the simulator.
     double lat = 0;            // degrees
@@ -66,6 +107,7 @@ struct AiAircraft : SimAircraft {
     // Hook (live traffic): the ground curve of the leg (its open ends not-a-number)
     // comes with the ground movement.
     std::int32_t flarePhase = 0;
+    double touchdownHeading = 0;  // radians: the heading at the touchdown
     bool approach = false;
     bool landedHere = false;
     bool towed = false;

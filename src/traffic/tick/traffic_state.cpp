@@ -3,13 +3,16 @@
 #include "airports/files/stand_list.h"
 #include "airports/learning/park_slots.h"
 #include "airports/park/park_airport_state.h"
-
+#include "airports/parked/parked_live_list.h"
+#include "airports/stands/parked_stand_sources.h"
 #include "foundation/log.h"
 #include "foundation/program_paths.h"
 #include "shell/window/main_window.h"
 #include "shell/window/window_display.h"
 #include "shell/window/window_requests.h"
 #include "simlink/connection/sim_messages.h"
+#include "traffic/creation/livery_choice.h"
+#include "traffic/creation/post_creation.h"
 #include "traffic/lists/coupled_check.h"
 #include "traffic/lists/ghosts.h"
 #include "traffic/lists/time_shift_removals.h"
@@ -40,6 +43,7 @@ constexpr std::size_t staticAircraftRoom = 256;
 constexpr std::size_t simMessagesRoom = 256;
 constexpr std::size_t pendingLiveIdsRoom = 64;
 constexpr std::size_t removedGhostsRoom = 64;
+constexpr std::size_t postCreationRoom = 128;
 
 void lf_deleteCallsignFileQuietly()
 {
@@ -68,8 +72,9 @@ void gf_initTrafficState()
     }
     // Hook (airports and parking): reserve 256 static plan entries (g_staticPlan)
     // and 256 static removals (g_staticRemovals).
-    // Hook (live traffic): reserve 128 post-creation entries (g_postCreation).
+    g_postCreation.reserve(postCreationRoom);
     gf_installTimeShiftRemovals();
+    gf_installParkedStandSources();
     // The throwing form: a file that cannot be deleted is the run phase's failure.
     std::filesystem::remove(g_callsign2ObjectIdFile());
 }
@@ -90,7 +95,8 @@ void gf_resetTrafficState()
         const std::lock_guard lock(g_simMessagesMutex);
         g_simMessages.clear();
     }
-    // Hook (live traffic): empty g_postCreation and g_liveryTitleCache.
+    g_postCreation.clear();
+    g_liveryTitleCache.clear();
     g_removedGhosts.clear();
     // Hook (airports and parking): empty g_staticPlan and g_staticRemovals.
     g_pendingLiveIds.clear();
@@ -98,6 +104,7 @@ void gf_resetTrafficState()
     g_pendingLiveCreates.clear();
     g_pendingStaticCreates.clear();
     g_staticAircraft.clear();
+    g_parkedLiveList.clear();
     g_coupledCheckIds.clear();
 
     const std::lock_guard lock(g_trafficBufferMutex);
@@ -110,5 +117,5 @@ void gf_resetTrafficState()
     g_aircraftParkSlots.clear();
     g_liveAircraft.clear();
     g_qnh = g_defaultQnhHpa;
-    // Hook (live traffic): empty g_noMatchKeys.
+    g_noMatchKeys.clear();
 }

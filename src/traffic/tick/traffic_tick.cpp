@@ -9,8 +9,10 @@
 #include "simlink/connection/sim_requests.h"
 #include "foundation/settings/lateral_range.h"
 #include "simlink/user/user_aircraft.h"
+#include "traffic/events/sim_message_handler.h"
 #include "traffic/handover/traffic_handover.h"
 #include "traffic/handover/traffic_ticks.h"
+#include "traffic/records/held_stand.h"
 #include "traffic/tick/buffered_batch.h"
 #include "traffic/tick/traffic_state.h"
 
@@ -41,12 +43,18 @@ void lf_stepLiveAircraft([[maybe_unused]] std::int32_t t)
                 g_positionFill->push_back(lf_positionOf(a));
             }
         } else if (a.simStatus == SimStatus::notInSim) {
-            // Hook (live traffic): a.creationDue(), the creation test.
+            a.creationDue();
         }
         anyErase = anyErase || a.erase;
     }
     if (anyErase) {
-        std::erase_if(g_liveAircraft, [](const AiAircraft& a) { return a.erase; });
+        // A creation erased after it took its stand frees the stand.
+        std::erase_if(g_liveAircraft, [](AiAircraft& a) {
+            if (a.erase) {
+                gf_releaseHeldStand(a);
+            }
+            return a.erase;
+        });
     }
     gf_handOverPositionBatch();
 }
@@ -130,8 +138,7 @@ void lf_requestAircraftAround()
 void gf_trafficTick()
 {
     const std::int32_t t = g_trafficTicks.load();
-    // Hook (live traffic): gf_drainSimMessages with the message handler
-    // (lf_handleSimMessage) and the post-creation schedule.
+    gf_handleSimMessages();
     lf_stepLiveAircraft(t);
     if (t % g_removalEveryTicks == 0) {
         lf_handOverRemoval();
