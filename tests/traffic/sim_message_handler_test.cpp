@@ -5,6 +5,7 @@
 
 #include "live_traffic_fixture.h"
 
+#include "airports/statics/plan/static_plan.h"
 #include "traffic/events/flight_plans.h"
 #include "traffic/lists/coupled_check.h"
 
@@ -378,3 +379,22 @@ TEST_F(TrafficMessages, MessagesForOneObjectAreAppliedInPostingOrder)
 }
 
 }  // namespace
+
+TEST_F(TrafficMessages, ALiveAircraftCreatedOnItsStandTakesThatStandFromTheStaticPlan)
+{
+    connectSimulator();
+    g_staticPlan.clear();
+    for (const std::int32_t stand : {3, 7, 3}) {
+        StaticPlanEntry entry;
+        entry.standNumber = stand;
+        entry.cs = "PLN" + std::to_string(stand);
+        g_staticPlan.push_back(entry);
+    }
+    AiAircraft& a = requested(0x400910, "KLM910", false, MotionState::parked);
+    a.standId = 3;
+    post(SimMessageKind::liveCreated, 160, 0x400910, 0, 0);
+    gf_handleSimMessages();
+    ASSERT_EQ(g_staticPlan.size(), 1u);
+    EXPECT_EQ(g_staticPlan[0].standNumber, 7);
+    g_staticPlan.clear();
+}

@@ -1,6 +1,7 @@
 // The first settings of a live aircraft the simulator has created: its object
 // id, the gear on the ground, its flight plan and the request of its static attitude.
 
+#include "airports/statics/plan/static_plan.h"
 #include "foundation/log.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/time/traffic_clock.h"
@@ -59,8 +60,8 @@ bool AiAircraft::liveAIAdded(const SimMessage& message)
             if (g_parLog.value && !recreated) {
                 gf_logLine(fmt::format("{:8}: {:8} parks {}", gf_standLabel(*this), callsign, gf_clockText()));
             }
-            // Hook (airports and parking): erase every entry of g_staticPlan whose
-            // stand number equals standId.
+            // A live aircraft created on its stand takes it from the plan.
+            std::erase_if(g_staticPlan, [this](const StaticPlanEntry& entry) { return entry.standNumber == standId; });
         }
     }
     // The next creation is no re-creation any more, whichever way it starts.

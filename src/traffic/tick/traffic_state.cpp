@@ -5,6 +5,9 @@
 #include "airports/park/park_airport_state.h"
 #include "airports/parked/parked_live_list.h"
 #include "airports/stands/parked_stand_sources.h"
+#include "airports/statics/plan/seen_live_ids.h"
+#include "airports/statics/plan/static_plan.h"
+#include "airports/statics/plan/static_removals.h"
 #include "foundation/log.h"
 #include "foundation/program_paths.h"
 #include "shell/window/main_window.h"
@@ -70,8 +73,8 @@ void gf_initTrafficState()
         const std::lock_guard lock(g_standsMutex);
         g_stands.reserve(standsRoom);
     }
-    // Hook (airports and parking): reserve 256 static plan entries (g_staticPlan)
-    // and 256 static removals (g_staticRemovals).
+    g_staticPlan.reserve(g_staticPlanRoom);
+    g_staticRemovals.reserve(g_staticRemovalsRoom);
     g_postCreation.reserve(postCreationRoom);
     gf_installTimeShiftRemovals();
     gf_installParkedStandSources();
@@ -98,7 +101,10 @@ void gf_resetTrafficState()
     g_postCreation.clear();
     g_liveryTitleCache.clear();
     g_removedGhosts.clear();
-    // Hook (airports and parking): empty g_staticPlan and g_staticRemovals.
+    g_staticPlan.clear();
+    g_staticRemovals.clear();
+    g_seenLiveCallsigns.clear();
+    g_seenLiveHexids.clear();
     g_pendingLiveIds.clear();
     g_removalQueue.clear();
     g_pendingLiveCreates.clear();

@@ -1,5 +1,6 @@
 #include "traffic/tick/traffic_tick.h"
 
+#include "airports/statics/creation/static_creation.h"
 #include "foundation/geo.h"
 #include "foundation/log.h"
 #include "platform/simconnect/client.h"
@@ -81,8 +82,10 @@ void lf_handOverCreation()
         gf_queueAiCreate(g_pendingStaticCreates.front());
         g_pendingStaticCreates.pop_front();
     }
-    // Hook (airports and parking): when g_staticPlan is not empty, gf_createNextStatic(),
-    // whose request goes in a later slot.
+    // The next static of the plan; its request goes in a later slot.
+    if (!g_staticPlan.empty()) {
+        gf_createNextStatic();
+    }
 }
 
 AiCreateRequest lf_createRequestOf(const AiAircraft& a)

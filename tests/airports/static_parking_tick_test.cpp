@@ -1,0 +1,216 @@
+// The static parking as a whole, tick by tick: RealTraffic's parked traffic
+// at Schiphol (the stand-in service) goes on its stands first, learned options
+// fill the wanted share with a widening fit, and the traffic tick makes one
+// static every 0.5 s, which the stepped simulator stand-in creates and the
+// simulator link reports as static aircraft by their keys.
+
+#include "airports/statics_fixture.h"
+
+#include "rt_endpoints.h"
+#include "standin_server.h"
+
+#include "airports/statics/plan/static_parking.h"
+#include "traffic/parked/parked_traffic.h"
+#include "traffic/realtraffic/rt_license.h"
+#include "traffic/realtraffic/rt_request.h"
+#include "traffic/realtraffic/rt_session.h"
+#include "foundation/settings/lateral_range.h"
+#include "traffic/tick/traffic_tick.h"
+
+#include <map>
+#include <memory>
+
+using namespace statics_test;
+
+namespace {
+
+constexpr const char* lf_licence = "PROF-KEY-1111-AAAA";
+constexpr std::int32_t lf_serviceWaitMs = 10;
+
+class StaticParkingTickTest : public StaticsTest {
+protected:
+    void SetUp() override
+    {
+        StaticsTest::SetUp();
+        standin::RtScenario s = standin::gf_defaultRtScenario();
+        s.licenses = {{lf_licence, 2, 30}};
+        s.rrlMs = lf_serviceWaitMs;
+        s.wrrlMs = lf_serviceWaitMs;
+        scenario = s;
+        // The stand-in keeps the program's clock, so the set clock dates its parked aircraft.
+        rt = std::make_unique<standin::RtEndpoints>(server, s, [] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(gf_systemNow().time_since_epoch()).count();
+        });
+        server.start();
+        g_parRtBaseUrl.assign(server.baseUrl());
+        gf_setRtRequestTimeouts({1000, 5000});
+        gf_resetRtTraffic();
+        gf_resetRtWeather();
+        gf_resetParkedTrafficFetch();
+        gf_setParkedStandSources({});
+        g_rtLicense = lf_licence;
+        g_knownTypes = {"A20N", "A320", "A321", "B738", "B789", "B77W", "E175"};
+        g_largeTypes = {"A20N", "A320", "A321", "B738", "E175"};
+        g_heavyTypes = {"B789", "B77W"};
+        g_parLightAircraft.value = true;
+        g_parHelicopters.value = true;
+        g_parHighPerfAircraft.value = true;
+        gf_setLateralRange(10);
+    }
+    void TearDown() override
+    {
+        server.stop();
+        g_knownTypes.clear();
+        StaticsTest::TearDown();
+    }
+
+    // A stand at each parked aircraft of the service, then four with learned
+    // options 2 km south: KLM11 fits now, KLM12 the half hour before, KLM13 and
+    // KLM14 one and two half hours earlier still.
+    void layOutSchiphol() const
+    {
+        std::vector<Stand> stands;
+        for (const auto& p : scenario.parked) {
+            stands.emplace_back(p.stand, std::vector<StandOption>{}, p.position.lat, p.position.lon, 0.0, 40.0, false, false,
+                                false);
+        }
+        for (int i = 0; i < 4; ++i) {
+            stands.push_back(standWith("L" + std::to_string(i + 1), 2000.0 + 100.0 * i,
+                                       {option({"KLM1" + std::to_string(i + 1), 3, {20 - i}})}));
+            const LatLon south = pointAt(2000.0 + 100.0 * i, 180);
+            stands.back().lat = south.lat;
+            stands.back().lon = south.lon;
+        }
+        useStands(stands);
+    }
+
+    // Logs in and lets the traffic reader's serving of the park airport's ask run.
+    void serveParkedTraffic()
+    {
+        gf_rtLogin();
+        ASSERT_FALSE(g_rtTrafficClient.guidCopy().empty());
+        ztest::setParkAirport(ztest::g_testEham);
+        gf_askParkedTraffic();
+        gf_serveParkedTrafficAsk();
+    }
+
+    // The stepped simulator with the user's aircraft on the ground at Schiphol.
+    void connectAtSchiphol()
+    {
+        si::Scenario s = airportScenario();
+        s.groundAreas = {si::GroundArea{ztest::g_testEham.lat, ztest::g_testEham.lon, 3.0, -11}};
+        s.steps[0].latitude = ztest::g_testEham.lat;
+        s.steps[0].longitude = ztest::g_testEham.lon;
+        g_simConnectFailed = false;
+        connect(s);
+        step(1);
+        si::clearRecording();
+    }
+
+    // Runs ticks, each followed by a simulator frame; the tick after which
+    // each creation reached the simulator, with its tail number. The static
+    // objects the simulator link reported (object id -> key) are collected
+    // after each frame, before a tick can handle them.
+    std::map<std::int32_t, std::string> runTicks(int n)
+    {
+        std::map<std::int32_t, std::string> created;
+        for (int i = 0; i < n; ++i) {
+            const std::int32_t t = g_trafficTicks;
+            const std::size_t before = si::recordedCalls(si::CallKind::aiCreateNonAtcAircraft).size();
+            gf_trafficTick();
+            step(1);
+            for (const SimMessage& m : messagesOf(SimMessageKind::staticCreated)) {
+                reportedStatics[m.objectId] = m.key;
+            }
+            const auto calls = si::recordedCalls(si::CallKind::aiCreateNonAtcAircraft);
+            if (calls.size() > before) {
+                EXPECT_EQ(calls.size(), before + 1) << "one creation per slot";
+                const std::string& text = calls.back().text;
+                const std::size_t open = text.find("\", \"") + 4;
+                created[t] = text.substr(open, text.find('"', open) - open);
+            }
+        }
+        return created;
+    }
+
+    std::map<std::uint32_t, std::int32_t> reportedStatics;
+    standin::RtScenario scenario;
+    standin::StandinServer server;
+    std::unique_ptr<standin::RtEndpoints> rt;
+};
+
+TEST_F(StaticParkingTickTest, ParkedTrafficFirstThenTheWidenedFitThenOneStaticEveryHalfSecond)
+{
+    layOutSchiphol();
+    serveParkedTraffic();
+    // 12 stands at 75 %: 9 statics. Seven reported aircraft have a callsign.
+    g_parParkingPercentage.value = 75;
+    gf_calculateStaticParking();
+
+    EXPECT_TRUE(logHas("7 parking positions from PT"));
+    EXPECT_TRUE(logHas("2 real positions found, Max fit=24 hours, day 3, hh:20 or 10.5 hrs fit: 1 hour"));
+    EXPECT_TRUE(logHas("9 positions (75% vs wanted 75%, with Max fit=24 hours)"));
+    EXPECT_EQ(g_realFitReach, 1);
+    ASSERT_EQ(g_staticPlan.size(), 9U);
+    std::vector<std::string> expected{"D2:KLM1809/1", "D4:KLM1355/2", "D6:KLM0871/4", "D8:DLH2209/1",
+                                      "E2:EZY7925/3", "E6:EIN6015/2", "E8:KLM0605/8", "L1:KLM11/0",
+                                      "L2:KLM12/1"};
+    EXPECT_EQ(sorted(planTexts()), expected);
+    for (std::size_t i = 1; i < g_staticPlan.size(); ++i) {
+        EXPECT_GE(g_staticPlan[i - 1].offset, g_staticPlan[i].offset) << "the closest fits are created first";
+    }
+    EXPECT_TRUE(g_parkingControlsLocked.load());
+
+    connectAtSchiphol();
+    const std::map<std::int32_t, std::string> created = runTicks(500);
+    ASSERT_EQ(created.size(), 9U);
+    std::int32_t slot = 50;
+    std::vector<std::string> names;
+    for (const auto& [tick, name] : created) {
+        EXPECT_EQ(tick, slot) << name;
+        slot += 50;
+        EXPECT_TRUE(name.ends_with('*')) << name;
+        names.push_back(name);
+    }
+    EXPECT_EQ(names.front(), "KLM11*") << "offset 0 first";
+    EXPECT_EQ(names.back(), "KLM0605*") << "the oldest report last";
+    EXPECT_TRUE(g_staticPlan.empty());
+
+    // The simulator link tells each new object by its name and reports it as a static by its key.
+    EXPECT_EQ(reportedStatics.size(), 9U);
+    for (const auto& [objectId, key] : reportedStatics) {
+        EXPECT_GT(key, 0);
+        EXPECT_LT(key, 10000);
+        const auto s = std::find_if(g_staticAircraft.begin(), g_staticAircraft.end(),
+                                    [key](const SimAircraft& a) { return a.key == key; });
+        ASSERT_NE(s, g_staticAircraft.end());
+        const auto object = si::object(objectId);
+        ASSERT_TRUE(object.has_value());
+        EXPECT_EQ(object->atcId, s->callsign);
+        EXPECT_NEAR(object->latitude, s->standLat, 1e-6);
+        EXPECT_NEAR(object->longitude, s->standLon, 1e-6);
+    }
+}
+
+TEST_F(StaticParkingTickTest, AWaitingLiveCreationTakesTheSlotAndTheStaticWaits)
+{
+    layOutSchiphol();
+    g_staticPlan = {learnedEntry(9, "KLM11"), learnedEntry(10, "KLM12")};
+    connectAtSchiphol();
+    std::map<std::int32_t, std::string> created = runTicks(51);
+    EXPECT_EQ(created, (std::map<std::int32_t, std::string>{{50, "KLM12*"}}));
+    EXPECT_EQ(g_staticPlan.size(), 0U) << "the second static was made in the same slot";
+
+    AiCreateRequest live;
+    live.initPosition.latitude = ztest::g_testEham.lat;
+    live.initPosition.longitude = ztest::g_testEham.lon + 0.01;
+    live.initPosition.onGround = 1;
+    live.tailNumber = "DLH9";
+    live.title = "Standin A320";
+    live.key = 0x3c0009;
+    g_pendingLiveCreates.push_back(live);
+    created = runTicks(100);
+    EXPECT_EQ(created, (std::map<std::int32_t, std::string>{{100, "DLH9"}, {150, "KLM11*"}}));
+}
+
+}  // namespace
