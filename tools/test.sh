@@ -3,8 +3,9 @@
 #   1. build-test/  g++ with AddressSanitizer and UndefinedBehaviorSanitizer: every test;
 #   2. build-tsan/  clang with ThreadSanitizer: every test again, the real program's
 #                   runs among them;
-#   3. build-fuzz/  clang with libFuzzer: every fuzz target for ZAVIK_FUZZ_SECONDS
-#                   (default 30) each, through tools/fuzz.sh.
+#   3. build-fuzz/  clang with libFuzzer: every fuzz target from its seeds for
+#                   ZAVIK_FUZZ_SECONDS (default 10) each, all processors at once,
+#                   through tools/fuzz.sh (which runs them for longer on its own).
 # Tests of the real window run on an Xvfb display of their own when no display is set.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -57,8 +58,9 @@ TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=0:second_deadlock_stack=1}" \
 step_done "tests with ThreadSanitizer" "$t"
 
 t=$SECONDS
-bash tools/fuzz.sh "${ZAVIK_FUZZ_SECONDS:-30}"
-step_done "fuzz targets, ${ZAVIK_FUZZ_SECONDS:-30} s each (build-fuzz)" "$t"
+# A short run in CI keeps it well under its time; the long runs are tools/fuzz.sh's.
+FUZZ_JOBS="${FUZZ_JOBS:-$(nproc)}" bash tools/fuzz.sh "${ZAVIK_FUZZ_SECONDS:-10}"
+step_done "fuzz targets, ${ZAVIK_FUZZ_SECONDS:-10} s each (build-fuzz)" "$t"
 
 printf '%s\n' "${stepTimes[@]}"
 printf '%-44s %4d s\n' "all checks" $((SECONDS - started))
