@@ -42,7 +42,7 @@ using ztest::e2e::TraceRow;
 constexpr bool g_liveryScanBuilt = true;      // the livery scan of the installed packages and livery matching
 constexpr bool g_motionBuilt = true;          // flying the received positions, take-off and landing
 constexpr bool g_groundMovementBuilt = false; // taxiing, push back, taking and leaving a stand
-constexpr bool g_parkAirportBuilt = false;    // choosing and loading the park airport, saving its learned file
+constexpr bool g_parkAirportBuilt = true;     // choosing and loading the park airport, saving its learned file
 
 // The motion's bound: a received point farther than this from its aircraft's
 // traced track means the motion is broken (its goals are far lower and printed).
@@ -113,24 +113,30 @@ std::int64_t lf_unixOf(const TraceRow& row)
     return ztest::e2e::g_startUnix + row.second;
 }
 
-// The stands of the park airport: every parking file of Schiphol the program keeps in its airports folder.
+// The stands of the park airport: every parking file of Schiphol the program
+// could load, the download server's and those its add-on airport scan made
+// (learned files name the stands without their positions).
 std::vector<Stand> lf_schipholStands()
 {
     std::vector<Stand> stands;
-    const fs::path airports = lf_run().work / "airports";
-    std::error_code ec;
-    for (const auto& entry : fs::recursive_directory_iterator(airports, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (!entry.is_regular_file() || !name.starts_with("EHAM") || entry.path().extension() != ".xml") {
-            continue;
-        }
-        pugi::xml_document doc;
-        if (doc.load_file(entry.path().c_str())) {
-            try {
-                gf_readParkPositions(doc, stands);
-            } catch (const std::exception&) {
-                // A file the program itself refuses holds no stand for it either.
+    for (const fs::path& folder : {lf_run().root / "downloads" / "MSFS" / "archive", lf_run().work / "airports"}) {
+        std::error_code ec;
+        for (const auto& entry : fs::recursive_directory_iterator(folder, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (!entry.is_regular_file() || !name.starts_with("EHAM") || entry.path().extension() != ".xml" ||
+                entry.path().string().find("/learned") != std::string::npos) {
+                continue;
             }
+            pugi::xml_document doc;
+            std::vector<Stand> ofFile;
+            if (doc.load_file(entry.path().c_str())) {
+                try {
+                    gf_readParkPositions(doc, ofFile);
+                } catch (const std::exception&) {
+                    continue;  // a file the program itself refuses holds no stand for it either
+                }
+            }
+            stands.insert(stands.end(), ofFile.begin(), ofFile.end());
         }
     }
     return stands;
@@ -305,12 +311,19 @@ TEST_F(WholeRun, AircraftMoveThroughTheirReceivedPositionsWithinTheMotionsBound)
     std::vector<double> ground;
     for (const auto& [object, rows] : lf_tracks(false)) {
         const std::string& callsign = rows.front().tail;
+        // Until the ground movement is built an aircraft on the ground lags behind its points (straight
+        // legs, no push back): only the flight before its first ground contact is compared.
+        const auto firstOnGround = std::find_if(rows.begin(), rows.end(), [](const TraceRow& t) { return t.onGround; });
+        const double comparedUntil =
+            g_groundMovementBuilt || firstOnGround == rows.end()
+                ? static_cast<double>(lf_unixOf(rows.back())) - g_flownWithinS
+                : std::min(static_cast<double>(lf_unixOf(*firstOnGround)),
+                           static_cast<double>(lf_unixOf(rows.back())) - g_flownWithinS);
         double fastestKt = 0;
         for (const standin::RtServedPosition* p : received[callsign]) {
             fastestKt = std::max(fastestKt, p->groundSpeedKt);
             const double t = p->timeS;
-            if (t < static_cast<double>(lf_unixOf(rows.front())) ||
-                t > static_cast<double>(lf_unixOf(rows.back())) - g_flownWithinS) {
+            if (t < static_cast<double>(lf_unixOf(rows.front())) || t > comparedUntil) {
                 continue;  // received while the aircraft was not in the simulator, or too late to be flown
             }
             double best = std::numeric_limits<double>::max();
