@@ -89,7 +89,10 @@ std::optional<int> lf_shownLiveCount(const x::Picture& shot)
     return best;
 }
 
-// The live AI aircraft (tail numbers without the statics' "*") in the trace's last second.
+// The live AI aircraft in the trace's last second that the window counts as
+// live: tail numbers without the statics' "*", and the beacon on (lights
+// "NBLTSGC", upper case when on), which a live aircraft parked on a stand and
+// one in its first two seconds have off.
 int lf_tracedLiveAircraft(const fs::path& trace)
 {
     const std::vector<std::string> rows = ztest::readLines(trace);
@@ -112,8 +115,9 @@ int lf_tracedLiveAircraft(const fs::path& trace)
         const std::string object = row.substr(at, row.find(',', at) - at);
         const std::size_t tailStart = row.find('"', at);
         const std::size_t tailEnd = row.find('"', tailStart + 1);
+        const std::string lights = row.substr(row.rfind(',') + 1);
         if (tailStart != std::string::npos && tailEnd != std::string::npos && tailEnd > tailStart + 1 &&
-            row[tailEnd - 1] != '*') {
+            row[tailEnd - 1] != '*' && lights.size() > 1 && lights[1] == 'B') {
             objects.insert(object);
         }
     }
