@@ -108,7 +108,7 @@ awk '
   }
   END {
     if (n == 0) { print "no goals reported"; exit }
-    fmtline = "%-40s %12s  %-44s %8s  %10s  %s\n"
+    fmtline = "%-48s %12s  %-44s %8s  %11s  %s\n"
     printf fmtline, "benchmark", "time/size", "floor", "ratio", "goal", "result"
     for (i = 1; i <= n; ++i) printf fmtline, name[i], t[i], fl[i], r[i], g[i], v[i]
   }
