@@ -184,7 +184,7 @@ TEST_F(StaticParkingTickTest, ParkedTrafficFirstThenTheWidenedFitThenOneStaticEv
         EXPECT_GT(key, 0);
         EXPECT_LT(key, 10000);
         const auto s = std::find_if(g_staticAircraft.begin(), g_staticAircraft.end(),
-                                    [key](const SimAircraft& a) { return a.key == key; });
+                                    [key = key](const SimAircraft& a) { return a.key == key; });
         ASSERT_NE(s, g_staticAircraft.end());
         const auto object = si::object(objectId);
         ASSERT_TRUE(object.has_value());

@@ -9,6 +9,7 @@
 
 #include "foundation/files/zip_archive.h"
 #include "standin_server.h"
+#include "support/fixture_texts.h"
 #include "support/test_env.h"
 
 #include <filesystem>
@@ -40,7 +41,7 @@ public:
         links.create();
         links.addText("links/EGLL.xml", "<egll/>");
         links.close();
-        writeFile(work / "RealTraffic.lic", R"({"License":"abcdefgh-1234-5678","Name":"display test"})");
+        writeFile(work / "RealTraffic.lic", licenceFileText("abcdefgh-1234-5678", "display test"));
         fs::create_directories(packages_ / "Official");
         fs::create_directories(packages_ / "Community");
         fs::copy(demo / "ai-packages", packages_ / "Community", fs::copy_options::recursive);
@@ -58,7 +59,7 @@ public:
         const fs::path demo = fs::path(ZAVIK_BIN_DIR).parent_path() / "demo";
         fs::create_directories(work_ / "output");
         fs::copy_file(demo / "output" / "LiveriesScanned.xml", work_ / "output" / "LiveriesScanned.xml");
-        writeParameters(entry("SCAN_LIVERIES", "false"));
+        writeParameters(parameterEntry("SCAN_LIVERIES", "false"));
     }
     ~StartUpWorkingFolder() { server.stop(); }
     StartUpWorkingFolder(const StartUpWorkingFolder&) = delete;
@@ -73,13 +74,9 @@ private:
     void writeParameters(const std::string& more) const
     {
         writeFile(roaming_ / "Zavik" / "parameters.xml",
-                  "<?xml version=\"1.0\"?>\n<parameters>\n" + entry("PROGRAM_VERSION", "10.4.3") +
-                      entry("DOWNLOAD_BASE_URL", server.downloadBaseUrl()) +
-                      entry("MSFS_INSTALL_PATH", packages_.string()) + more + "</parameters>\n");
-    }
-    static std::string entry(const std::string& name, const std::string& value)
-    {
-        return "\t<parameter name=\"" + name + "\" value=\"" + value + "\" />\n";
+                  parametersXml(parameterEntry("PROGRAM_VERSION", "10.4.3") +
+                                parameterEntry("DOWNLOAD_BASE_URL", server.downloadBaseUrl()) +
+                                parameterEntry("MSFS_INSTALL_PATH", packages_.string()) + more));
     }
 
     std::filesystem::path work_;
