@@ -5,6 +5,7 @@
 // for the aircraft anyway.
 
 #include "floor_ratio.h"
+#include "motion_streams.h"
 #include "foundation/geo.h"
 #include "simlink/connection/sim_link_reset.h"
 #include "simlink/connection/sim_queues.h"
@@ -28,26 +29,6 @@ constexpr int lf_aircraftCount = 1000;
 constexpr int lf_groundEvery = 4;               // every fourth aircraft taxis
 constexpr std::int32_t lf_pointTicks = 800;     // eight seconds between points
 constexpr std::size_t lf_streamPoints = 150;
-constexpr double lf_feetPerNm = 6076.11549;
-
-// Appends points along a gentle curve until the stream holds its length.
-void lf_fillStream(AiAircraft& a, bool air)
-{
-    const double knots = air ? 250 : 15;
-    const double legNm = knots / 3600 * (lf_pointTicks / 100.0);
-    while (a.stream.size() < lf_streamPoints) {
-        const TrackPoint& last = a.stream.back();
-        TrackPoint next = last;
-        const double bearing = (a.stream.size() % 7) * 0.05 + 1.0;
-        const LatLon at = gf_destinationPoint({last.lat, last.lon}, bearing, legNm * lf_feetPerNm);
-        next.lat = at.lat;
-        next.lon = at.lon;
-        next.altitude = air ? last.altitude + ((a.stream.size() % 3) - 1) * 100.0 : 0;
-        next.verticalRate = air ? ((a.stream.size() % 3) - 1) * 750.0 : 0;
-        next.dueTick = last.dueTick + lf_pointTicks;
-        a.stream.push_back(next);
-    }
-}
 
 std::vector<AiAircraft> lf_fleet()
 {
@@ -59,7 +40,7 @@ std::vector<AiAircraft> lf_fleet()
         first.lon = 4.7 + i * 0.001;
         first.altitude = air ? 6000 : 0;
         first.airborne = air;
-        first.groundSpeed = air ? 250 : 15;
+        first.groundSpeed = air ? zbench::g_benchAirKt : zbench::g_benchTaxiKt;
         first.ias = first.groundSpeed;
         first.dueTick = i % lf_pointTicks;
         AircraftRecord record;
@@ -80,7 +61,7 @@ std::vector<AiAircraft> lf_fleet()
         a.lon = first.lon;
         a.altitude = first.altitude;
         a.lowLightsSent = true;
-        lf_fillStream(a, air);
+        zbench::fillStream(a, air, lf_pointTicks, lf_streamPoints);
         fleet.push_back(std::move(a));
     }
     return fleet;
@@ -100,7 +81,7 @@ void lf_prepare()
 void lf_refill(std::vector<AiAircraft>& fleet)
 {
     for (std::size_t i = 0; i < fleet.size(); ++i) {
-        lf_fillStream(fleet[i], i % lf_groundEvery != 0);
+        zbench::fillStream(fleet[i], i % lf_groundEvery != 0, lf_pointTicks, lf_streamPoints);
     }
     const std::lock_guard lock(g_simConnectMutex);
     g_clientEventQueue.clear();

@@ -104,7 +104,7 @@ TEST_F(LiveCreationInSimulator, TrafficIsCreatedLitHandedItsPlanAndRemovedAgain)
     EXPECT_EQ(liveByKey(0x404001)->motionState, MotionState::airborne);
     const auto parked = objectOf("DLH401");
     EXPECT_EQ(liveByKey(0x404002)->motionState, MotionState::parked);
-    EXPECT_TRUE(g_stands[0].taken);
+    EXPECT_FALSE(g_stands[0].taken) << "its data ended: it stands on, its stand no longer counted as taken";
     EXPECT_NEAR(parked->latitude, stand.lat, 1e-9);
     EXPECT_NEAR(parked->longitude, stand.lon, 1e-9);
     EXPECT_NEAR(parked->heading, 1.0, 1e-9);
@@ -112,8 +112,10 @@ TEST_F(LiveCreationInSimulator, TrafficIsCreatedLitHandedItsPlanAndRemovedAgain)
     EXPECT_EQ(liveByKey(0x404003)->motionState, MotionState::taxi);
     EXPECT_EQ(liveByKey(0x404003)->staticCgHeight, 7) << "the simulator's static attitude";
 
-    // The aircraft at the user's aircraft goes at the next second's check.
+    // The aircraft at the user's aircraft (which has taxied on) goes at the next second's check.
     g_parCollisionUserGnd.value = true;
+    const AiAircraft* taxiing = liveByKey(0x404003);
+    placeUser({taxiing->lat, taxiing->lon}, true);
     gf_collisionAvoidance();
     run(20);
     EXPECT_FALSE(objectOf("DLH402"));
