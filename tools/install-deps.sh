@@ -8,6 +8,8 @@ packages=(
   libcurl4-openssl-dev libzip-dev zlib1g-dev libpugixml-dev nlohmann-json3-dev libfmt-dev
   libfltk1.3-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # clang with its sanitizer and libFuzzer run-time: the ThreadSanitizer build and the fuzz targets
+  clang libclang-rt-14-dev
   xvfb xauth x11-apps xdotool netpbm fonts-dejavu-core
 )
 

@@ -87,8 +87,8 @@ public:
             return {entries.begin() + slots[slot].entry, false};
         }
         // The entry first: should making it throw, the index names no missing entry.
-        entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::move(key)),
-                             std::forward_as_tuple(std::forward<Args>(args)...));
+        // The record in braces: clang before 16 makes no aggregate from parentheses.
+        entries.emplace_back(std::move(key), RegcodeRecord{std::forward<Args>(args)...});
         slots[slot] = Slot{static_cast<std::uint32_t>(entries.size() - 1), tagOf(hash)};
         return {entries.end() - 1, true};
     }

@@ -165,12 +165,12 @@ TEST_F(StaticCreationTest, AnEntryWithoutAStandOrALiveryOrWithANameInUseGivesNoS
         {"no livery: the serial stays used", learnedEntry(3, "KLM1"),
          [&] { gf_setStaticLiveryMatcherForTest(noLivery); }, nullptr, 1},
         {"a static of that name is on its way", learnedEntry(3, "KLM1"),
-         [this] { g_staticAircraft.push_back(staticOn(5, "KLM1*", 2, g_narrow, SimStatus::creationRequested)); },
+         [] { g_staticAircraft.push_back(staticOn(5, "KLM1*", 2, g_narrow, SimStatus::creationRequested)); },
          nullptr, 0},
         {"a static of that name stands in the simulator", learnedEntry(3, "KLM1_"),
-         [this] { g_staticAircraft.push_back(staticOn(5, "KLM1*", 2)); }, nullptr, 0},
+         [] { g_staticAircraft.push_back(staticOn(5, "KLM1*", 2)); }, nullptr, 0},
         {"a learned static bears the name the serial would give", learnedEntry(3, ""),
-         [this] { g_staticAircraft.push_back(staticOn(5, "KLM1*", 2)); }, nullptr, 1},
+         [] { g_staticAircraft.push_back(staticOn(5, "KLM1*", 2)); }, nullptr, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -52,6 +52,8 @@ protected:
         g_knownTypes = {"A20N", "A320", "A321", "B738", "B789", "B77W", "E175"};
         g_largeTypes = {"A20N", "A320", "A321", "B738", "E175"};
         g_heavyTypes = {"B789", "B77W"};
+        // Every static finds the generic livery of its type.
+        livtest::installLiveries({}, g_knownTypes);
         g_parLightAircraft.value = true;
         g_parHelicopters.value = true;
         g_parHighPerfAircraft.value = true;
@@ -182,7 +184,7 @@ TEST_F(StaticParkingTickTest, ParkedTrafficFirstThenTheWidenedFitThenOneStaticEv
         EXPECT_GT(key, 0);
         EXPECT_LT(key, 10000);
         const auto s = std::find_if(g_staticAircraft.begin(), g_staticAircraft.end(),
-                                    [key](const SimAircraft& a) { return a.key == key; });
+                                    [key = key](const SimAircraft& a) { return a.key == key; });
         ASSERT_NE(s, g_staticAircraft.end());
         const auto object = si::object(objectId);
         ASSERT_TRUE(object.has_value());

@@ -184,7 +184,7 @@ TEST_F(StaticPlanTest, AnOptionWhoseAircraftIsRepresentedIsDisabledAndTheStandTr
     const auto planned = [](const std::string& cs, const std::string& reg) {
         g_staticPlan.push_back(StaticPlanEntry{0x484001, 2, "ABC", g_narrow, 2, cs, "", reg, true, true});
     };
-    const auto standing = [this](const std::string& name, std::int32_t stand, bool parkedTraffic, SimStatus status,
+    const auto standing = [](const std::string& name, std::int32_t stand, bool parkedTraffic, SimStatus status,
                                  const std::string& reg = "") {
         SimAircraft s = staticOn(7, name, stand, g_narrow, status);
         s.airline = "ABC";

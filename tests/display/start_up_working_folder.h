@@ -1,13 +1,15 @@
 #pragma once
 // A working folder in which the real program's start-up runs to its end: docs,
 // the demo data's input files, a RealTraffic licence, a parameters.xml pointing
-// at the local stand-in server and at a simulator packages folder, and the
-// server holding the demo data base and registration codes, the program's own
-// release version and a set of MSFS 2024 add-on airport links. The server runs
-// in the test process.
+// at the local stand-in server and at a simulator packages folder (its
+// Community folder holding the demo's AI packages, which the start-up's livery
+// scan reads), and the server holding the demo data base and registration
+// codes, the program's own release version and a set of MSFS 2024 add-on
+// airport links. The server runs in the test process.
 
 #include "foundation/files/zip_archive.h"
 #include "standin_server.h"
+#include "support/fixture_texts.h"
 #include "support/test_env.h"
 
 #include <filesystem>
@@ -39,9 +41,10 @@ public:
         links.create();
         links.addText("links/EGLL.xml", "<egll/>");
         links.close();
-        writeFile(work / "RealTraffic.lic", R"({"License":"abcdefgh-1234-5678","Name":"display test"})");
-        fs::create_directories(packages_ / "Community");
+        writeFile(work / "RealTraffic.lic", licenceFileText("abcdefgh-1234-5678", "display test"));
         fs::create_directories(packages_ / "Official");
+        fs::create_directories(packages_ / "Community");
+        fs::copy(demo / "ai-packages", packages_ / "Community", fs::copy_options::recursive);
 
         server.serveDownloads(serverRoot);
         server.start();
@@ -56,7 +59,7 @@ public:
         const fs::path demo = fs::path(ZAVIK_BIN_DIR).parent_path() / "demo";
         fs::create_directories(work_ / "output");
         fs::copy_file(demo / "output" / "LiveriesScanned.xml", work_ / "output" / "LiveriesScanned.xml");
-        writeParameters(entry("SCAN_LIVERIES", "false"));
+        writeParameters(parameterEntry("SCAN_LIVERIES", "false"));
     }
     ~StartUpWorkingFolder() { server.stop(); }
     StartUpWorkingFolder(const StartUpWorkingFolder&) = delete;
@@ -71,13 +74,9 @@ private:
     void writeParameters(const std::string& more) const
     {
         writeFile(roaming_ / "Zavik" / "parameters.xml",
-                  "<?xml version=\"1.0\"?>\n<parameters>\n" + entry("PROGRAM_VERSION", "10.4.3") +
-                      entry("DOWNLOAD_BASE_URL", server.downloadBaseUrl()) +
-                      entry("MSFS_INSTALL_PATH", packages_.string()) + more + "</parameters>\n");
-    }
-    static std::string entry(const std::string& name, const std::string& value)
-    {
-        return "\t<parameter name=\"" + name + "\" value=\"" + value + "\" />\n";
+                  parametersXml(parameterEntry("PROGRAM_VERSION", "10.4.3") +
+                                parameterEntry("DOWNLOAD_BASE_URL", server.downloadBaseUrl()) +
+                                parameterEntry("MSFS_INSTALL_PATH", packages_.string()) + more));
     }
 
     std::filesystem::path work_;

@@ -4,11 +4,7 @@
 // ends the session, stops its threads and exits with the UTC time as its log's
 // last line.
 
-#include "rt_endpoints.h"
-#include "standin_server.h"
-#include "start_up_working_folder.h"
-#include "support/test_env.h"
-#include "program_display_test.h"
+#include "program_run_test.h"
 #include "x_screen.h"
 
 #include <gtest/gtest.h>
@@ -33,58 +29,11 @@ namespace x = ztest::x;
 constexpr int xDeadlineMs = 20000;    // the X server and the sanitized program may be slow
 constexpr int firstTrafficWaitMs = 15000;  // the run phase's wait for a first traffic record
 constexpr int mainLoopMs = 3000;      // how long the main loop runs before the close
-constexpr const char* licenceKey = "abcdefgh-1234-5678";  // the working folder's RealTraffic.lic
 constexpr ui::Colour lime = 0x32CD32;
 const ui::Rect trafficLightRect{458, 91, 520, 106};  // "Traffic", lime while records arrive
 
-// The user's aircraft parked at Schiphol from the simulator's start.
-constexpr const char* simulatorScenario = R"({
-  "simulator": {"name": "KittyHawk"},
-  "trace": {"file": "traffic-trace.csv", "format": "csv"},
-  "steps": [{"at": 0, "do": "startFlight", "lat": 52.3086, "lon": 4.7639, "headingDeg": 240,
-             "onGround": true, "title": "Standin Airliner", "atcModel": "ATCCOM.AC_MODEL_B738.0.text"}]
-})";
-
-class ZavikRunDisplay : public x::ProgramDisplayTest {
+class ZavikRunDisplay : public x::ProgramRunTest {
 protected:
-    void SetUp() override
-    {
-        ProgramDisplayTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        standin::RtScenario rtScenario = standin::gf_defaultRtScenario();
-        rtScenario.licenses = {{licenceKey, 2, 30}};
-        rtScenario.rrlMs = 500;
-        rtScenario.wrrlMs = 500;
-        rt = std::make_unique<standin::RtEndpoints>(rtServer, rtScenario);
-        rtServer.start();
-        const fs::path packages = root() / "msfs" / "Packages";
-        ztest::writeFile(roamingAppData() / "Zavik" / "parameters.xml",
-                         "<?xml version=\"1.0\"?>\n<parameters>\n" + entry("PROGRAM_VERSION", "10.4.3") +
-                             entry("DOWNLOAD_BASE_URL", folder->server.downloadBaseUrl()) +
-                             entry("MSFS_INSTALL_PATH", packages.string()) +
-                             entry("RT_BASE_URL", rtServer.baseUrl()) + "</parameters>\n");
-        ztest::writeFile(localAppData() / "Packages" / "Microsoft.FlightSimulator_8wekyb3d8bbwe" / "LocalCache" /
-                             "SimulatorStandin.json",
-                         simulatorScenario);
-    }
-    void TearDown() override
-    {
-        program.kill();
-        if (hasDisplay()) {
-            rtServer.stop();
-        }
-        ProgramDisplayTest::TearDown();
-    }
-
-    static std::string entry(const std::string& name, const std::string& value)
-    {
-        return "\t<parameter name=\"" + name + "\" value=\"" + value + "\" />\n";
-    }
-
-
-    std::vector<std::string> log() const { return ztest::readLines(work() / "Log.txt"); }
     bool logHas(const std::string& line) const
     {
         const auto lines = log();
@@ -111,9 +60,6 @@ protected:
         ASSERT_TRUE(x::waitFor([&] { return !rt->service().requestsTo("/v4/weather").empty(); }, xDeadlineMs))
             << "no weather request";
     }
-
-    standin::StandinServer rtServer;
-    std::unique_ptr<standin::RtEndpoints> rt;
 };
 
 TEST_F(ZavikRunDisplay, ARunFromStartToTheWindowsClose)
@@ -139,14 +85,15 @@ TEST_F(ZavikRunDisplay, ARunFromStartToTheWindowsClose)
         },
         xDeadlineMs))
         << "the traffic light";
-    // The traffic in range is created in the simulator: its trace lists the AI aircraft once a second.
+    // The traffic in range is created in the simulator with the liveries the start-up scanned in the
+    // demo's AI packages: its trace lists the AI aircraft once a second.
     const fs::path trace = localAppData() / "Packages" / "Microsoft.FlightSimulator_8wekyb3d8bbwe" / "LocalCache" /
                            "traffic-trace.csv";
     EXPECT_TRUE(x::waitFor(
         [&] {
             const auto rows = ztest::readLines(trace);
             return std::any_of(rows.begin(), rows.end(), [](const std::string& row) {
-                return row.find(",\"Zavik placeholder livery\",") != std::string::npos;
+                return row.find(",\"AIG ") != std::string::npos || row.find(",\"FSLTL_") != std::string::npos;
             });
         },
         firstTrafficWaitMs + xDeadlineMs))
@@ -205,6 +152,10 @@ TEST_F(ZavikRunDisplay, SigtermTakesTheCloseBoxsPath)
 
 TEST_F(ZavikRunDisplay, ASecondSignalDuringTheExitEndsTheProgramAtOnce)
 {
+    // Ending at once means leaving without joining the program's threads: under
+    // ThreadSanitizer that alone would be reported as their leak.
+    const char* tsan = std::getenv("TSAN_OPTIONS");
+    setenv("TSAN_OPTIONS", (std::string(tsan != nullptr ? tsan : "") + ":report_thread_leaks=0").c_str(), 1);
     ASSERT_NO_FATAL_FAILURE(startUntilLoggedIn());
     ASSERT_TRUE(program.signal(SIGINT));  // Ctrl-C in the terminal
     // The exit waits for the readers before it ends the session: the second request comes meanwhile.

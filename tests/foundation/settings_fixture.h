@@ -4,6 +4,7 @@
 
 #include "foundation/time/clock.h"
 #include "foundation/log.h"
+#include "support/fixture_texts.h"
 #include "support/logged_test.h"
 #include "support/test_env.h"
 
@@ -67,13 +68,10 @@ protected:
 
     void writeParameters(const std::string& entries) const
     {
-        writeFile(parametersFile(), "<?xml version=\"1.0\"?>\n<parameters>\n" + entries + "</parameters>\n");
+        writeFile(parametersFile(), parametersXml(entries));
     }
 
-    static std::string entry(const std::string& name, const std::string& value)
-    {
-        return "\t<parameter name=\"" + name + "\" value=\"" + value + "\" />\n";
-    }
+    static std::string entry(const std::string& name, const std::string& value) { return parameterEntry(name, value); }
 };
 
 }  // namespace ztest

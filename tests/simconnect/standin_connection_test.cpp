@@ -3,6 +3,7 @@
 
 #include "standin_fixture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
@@ -192,6 +193,64 @@ TEST_F(StandinConnection, QuitEndsTheSimulator)
     sc::Handle again{};
     EXPECT_NE(sc::open(again, "Zavik", 0), sc::ok);
     EXPECT_EQ(sc::close(h), sc::ok);
+}
+
+TEST_F(StandinConnection, AGoneClientsAircraftLeaveTheSimulatorWithIt)
+{
+    // Traffic of the simulator's own stays whatever the clients do.
+    si::Scenario s = airportScenario();
+    si::ScenarioStep own;
+    own.action = si::StepAction::addObject;
+    own.atcId = "OWN1";
+    own.latitude = 50.04;
+    own.longitude = 8.57;
+    s.steps.push_back(own);
+    struct Case {
+        const char* name;
+        bool broken;  // the connection breaks (else the client closes it)
+    };
+    for (const Case& c : {Case{"closed", false}, Case{"broken", true}}) {
+        SCOPED_TRACE(c.name);
+        const sc::Handle a = ready(s);
+        sc::Handle b{};
+        ASSERT_EQ(sc::open(b, "Other", 0), sc::ok);
+        subscribeAll(b);
+        const sc::ObjectId a1 = createAndWait(a, "Standin Airliner", "A1", onGroundAt(50.0333, 8.5706));
+        const sc::ObjectId a2 = createAndWait(a, "Standin Airliner", "A2", onGroundAt(50.0343, 8.5706));
+        drain(b);  // the other client heard of both: its own creation comes next
+        const sc::ObjectId b1 = createAndWait(b, "Standin Airliner", "B1", onGroundAt(50.0353, 8.5706));
+        ASSERT_NE(a1 * a2 * b1, 0u);
+        // A creation still on its way when the client goes never arrives.
+        ASSERT_EQ(sc::aiCreateNonAtcAircraft(a, "Standin Airliner", "A3", onGroundAt(50.0363, 8.5706), reqCreate),
+                  sc::ok);
+        drain(b);
+        if (c.broken) {
+            si::loseConnections();
+        } else {
+            ASSERT_EQ(sc::close(a), sc::ok);
+        }
+        si::stepFrames(5);
+        std::vector<std::string> left;
+        for (const si::ObjectState& o : si::objects()) {
+            left.push_back(o.atcId);
+        }
+        std::sort(left.begin(), left.end());
+        const std::vector<std::string> stays = c.broken ? std::vector<std::string>{"OWN1"}
+                                                        : std::vector<std::string>{"B1", "OWN1"};
+        EXPECT_EQ(left, stays);
+        // Every client is gone when the connections break; else the other one hears of each removal.
+        std::vector<sc::ObjectId> removed;
+        for (const sc::Message& m : only(drain(b), sc::MessageId::objectAddRemove)) {
+            removed.push_back(m.as<sc::ObjectAddRemoveInfo>()->objectId);
+        }
+        std::sort(removed.begin(), removed.end());
+        const std::vector<sc::ObjectId> told = c.broken ? std::vector<sc::ObjectId>{} : std::vector<sc::ObjectId>{a1, a2};
+        EXPECT_EQ(removed, told);
+        EXPECT_NE(sc::subscribeToSystemEvent(a, 201, "Sim"), sc::ok) << "the gone client's calls fail";
+        EXPECT_EQ(sc::subscribeToSystemEvent(b, 201, "Sim") == sc::ok, !c.broken);
+        sc::close(b);
+        si::shutdown();
+    }
 }
 
 TEST_F(StandinConnection, ClosedOrStaleHandleIsRefused)

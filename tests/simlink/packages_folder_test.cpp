@@ -6,6 +6,7 @@
 #include "foundation/settings/settings_catalogue.h"
 #include "simlink/install/packages_folder.h"
 #include "simlink/install/path_text.h"
+#include "support/fixture_texts.h"
 
 #include <filesystem>
 
@@ -66,11 +67,11 @@ protected:
     // A UserCfg.opt as the simulator writes it (CR LF line ends).
     static void writeUserCfg(const fs::path& file, const std::string& line)
     {
-        ztest::writeFile(file, "Version 75\r\n{Graphics\r\n\tPreset Custom\r\n}\r\n" + line + "\r\nLastVersion 1.37\r\n");
+        ztest::writeFile(file, ztest::userCfgText(line));
     }
     static std::string pointingTo(const fs::path& folder)
     {
-        return "InstalledPackagesPath \"" + gf_utf8FromPath(folder) + "\"";
+        return ztest::installedPackagesLine(gf_utf8FromPath(folder));
     }
 
     std::vector<std::string> detectionLines() const

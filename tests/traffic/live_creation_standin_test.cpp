@@ -88,7 +88,7 @@ TEST_F(LiveCreationInSimulator, TrafficIsCreatedLitHandedItsPlanAndRemovedAgain)
         const auto o = objectOf(tail);
         ASSERT_TRUE(o);
         EXPECT_TRUE(o->createdByClient);
-        EXPECT_EQ(o->title, "Zavik placeholder livery");
+        EXPECT_EQ(o->title, genericTitle("B738"));
         EXPECT_TRUE(o->aiReleased);
         // Lights set two seconds after the creation; the toggles before them.
         EXPECT_EQ(o->eventCounts.at("ALL_LIGHTS_TOGGLE"), 2u);
@@ -134,14 +134,14 @@ TEST_F(LiveCreationInSimulator, TrafficIsCreatedLitHandedItsPlanAndRemovedAgain)
 TEST_F(LiveCreationInSimulator, ATitleTheSimulatorCannotCreateIsReportedAndNotTriedAgain)
 {
     si::Scenario scenario = airportScenario();
-    scenario.failTitles = {"Zavik placeholder livery"};
+    scenario.failTitles = {genericTitle("B738")};
     connect(scenario);
     step(1);
     twoRecords(0x404010, "DLH410", offsetMetres(frankfurt, 5556, 0), 3000, 250);
     run(400);
     EXPECT_TRUE(si::objects().empty());
     EXPECT_TRUE(g_liveAircraft.empty());
-    EXPECT_TRUE(logContains("DLH410 \"Zavik placeholder livery\" could not be created by your Sim!"));
+    EXPECT_TRUE(logContains("DLH410 \"" + genericTitle("B738") + "\" could not be created by your Sim!"));
     // The same hex id again: no title left to choose, so no creation request.
     twoRecords(0x404010, "DLH410", offsetMetres(frankfurt, 5556, 0), 3000, 250);
     si::clearRecording();

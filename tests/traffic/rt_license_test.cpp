@@ -1,5 +1,6 @@
 #include "foundation/exceptions.h"
 #include "foundation/log.h"
+#include "support/fixture_texts.h"
 #include "support/logged_test.h"
 #include "foundation/files/file_replace.h"
 #include "traffic/realtraffic/rt_license.h"
@@ -21,7 +22,7 @@ constexpr const char* keyB = "DDDD-EEEE-FFFF-2222";
 
 std::string licenceFile(const std::string& key)
 {
-    return "{\"License\":\"" + key + "\",\"Name\":\"x\"}";
+    return ztest::licenceFileText(key);
 }
 
 // The code of a user error's message ("899: ...").

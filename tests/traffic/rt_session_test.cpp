@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include <functional>
 #include <optional>
 
 using namespace std::chrono_literals;
@@ -116,6 +117,35 @@ TEST_F(RtSessionTest, LoginReplies)
     EXPECT_EQ(g_rtWeatherClient.rrl, 2000) << "a reply without rrl sets the default";
 }
 
+TEST_F(RtSessionTest, AnExpiryAtTheEdgesOfItsIntegerStillOpensTheSession)
+{
+    struct Case {
+        const char* expiry;
+        const char* shownStart;
+        bool warning;
+    };
+    const Case cases[] = {
+        {"-9223372036854775808", "RT standard license, -", true},
+        {"9223372036854775807", "RT standard license, 1", false},
+        {"18446744073709551615", "RT standard license, 1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expiry);
+        gf_resetRtWeather();
+        g_rtWeatherClient.wrrl = ztest::g_testWaitMs;
+        const std::size_t before = logLines().size();
+        EXPECT_EQ(loginWith(std::string(R"({"status":200,"GUID":"G-1","wrrl":5,"expiry":)") + c.expiry + "}"), "");
+        EXPECT_EQ(g_rtWeatherClient.guidCopy(), "G-1");
+        const std::string shown = g_window.text(&MainWindow::rtLicenseText);
+        EXPECT_TRUE(shown.starts_with(c.shownStart)) << shown;
+        EXPECT_TRUE(shown.ends_with(" left")) << shown;
+        const auto lines = logLines();
+        EXPECT_EQ(std::find(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end(),
+                            "Warning: Your RT license will expire soon") != lines.end(),
+                  c.warning);
+    }
+}
+
 TEST_F(RtSessionTest, BareSuccessTakesEveryDefault)
 {
     g_rtWeatherClient.wrrl = 1;
@@ -187,6 +217,57 @@ TEST_F(RtSessionTest, AReplyThatIsNoJsonIsLoggedAndNoSession)
     EXPECT_EQ(loginWith("<html>busy</html>"), "");
     EXPECT_TRUE(logHasPrefix("===> authentication exception: [json.exception.parse_error.101]"));
     EXPECT_TRUE(g_rtWeatherClient.guidCopy().empty());
+}
+
+TEST_F(RtSessionTest, FaultsOfTheServiceLeaveNoSessionAndEndWithinTheTimeOut)
+{
+    gf_setRtRequestTimeouts({1000, 1000});
+    using Fault = std::function<void(standin::StandinServer&, standin::RtService&)>;
+    struct Case {
+        const char* name;
+        Fault fault;
+        const char* logged;  // the start of the line that says why
+    };
+    const char* badReply = "===> authentication exception: [json.exception.parse_error.101]";
+    const Case cases[] = {
+        {"HTTP 503 without a body",
+         [](auto& server, auto&) { server.knobs().add({.pathPrefix = "/v4/auth", .status = 503, .count = 1}); },
+         badReply},
+        {"HTTP 401 without a body",
+         [](auto& server, auto&) { server.knobs().add({.pathPrefix = "/v4/auth", .status = 401, .count = 1}); },
+         badReply},
+        {"a reply cut in half", [](auto&, auto& rt) { rt.breakBody("/v4/auth", standin::RtMalformed::truncated, 1); },
+         "===> authentication exception: [json.exception.parse_error"},
+        {"an empty reply", [](auto&, auto& rt) { rt.breakBody("/v4/auth", standin::RtMalformed::empty, 1); },
+         badReply},
+        {"a reply that stalls half way",
+         [](auto& server, auto&) {
+             server.knobs().add({.pathPrefix = "/v4/auth", .stallAfterBodyBytes = 20, .count = 1});
+         },
+         "Sun Jun 15 15:06:40 2025 Authentication code: Timeout was reached"},
+        {"a reply larger than any login's",
+         [](auto& server, auto&) {
+             server.knobs().add({.pathPrefix = "/v4/auth", .count = 1, .padToBytes = std::size_t{64} << 20});
+         },
+         "Sun Jun 15 15:06:40 2025 Authentication code: reply larger than 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gf_resetRtWeather();
+        g_rtWeatherClient.wrrl = ztest::g_testWaitMs;
+        c.fault(server, service());
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            gf_rtLogin();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "raised " << e.what();
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+        EXPECT_TRUE(logHasPrefix(c.logged));
+        EXPECT_TRUE(g_rtWeatherClient.guidCopy().empty());
+        EXPECT_TRUE(g_rtTrafficClient.guidCopy().empty());
+        EXPECT_LE(g_rtWeatherClient.shortReply.capacity(), g_rtShortReplyLimitBytes) << "the huge reply is not kept";
+    }
 }
 
 TEST_F(RtSessionTest, LogoutEndsTheSession)

@@ -184,6 +184,47 @@ TEST_F(WeatherReaderTest, WeatherRepliesThatLetTheReaderGoOn)
     EXPECT_TRUE(logHas("===> Empty content?, no QNH to be found"));
 }
 
+TEST_F(WeatherReaderTest, FaultsOfTheServiceAreLoggedAndTheReaderGoesOn)
+{
+    gf_setRtRequestTimeouts({1000, 1000});
+    struct Case {
+        const char* name;
+        standin::ReplyFault fault;
+        const char* logged;  // a part of the line that says why
+    };
+    const std::size_t huge = std::size_t{64} << 20;
+    const Case cases[] = {
+        {"station: HTTP 503 without a body", {.pathPrefix = "/v4/nearestmetar", .status = 503, .count = 1},
+         "nearest metar: empty content"},
+        {"station: stalls half way", {.pathPrefix = "/v4/nearestmetar", .stallAfterBodyBytes = 20, .count = 1},
+         " nearestmetar code_w: Timeout was reached"},
+        {"station: huge", {.pathPrefix = "/v4/nearestmetar", .count = 1, .padToBytes = huge},
+         " nearestmetar code_w: reply larger than 1048576 bytes"},
+        {"weather: HTTP 502 without a body", {.pathPrefix = "/v4/weather", .status = 502, .count = 1},
+         "Empty content?, no QNH to be found"},
+        {"weather: stalls half way", {.pathPrefix = "/v4/weather", .stallAfterBodyBytes = 20, .count = 1},
+         " weather code_w: Timeout was reached"},
+        {"weather: huge", {.pathPrefix = "/v4/weather", .count = 1, .padToBytes = huge},
+         " weather code_w: reply larger than 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_rtWeatherClient.stop = false;
+        service().clearRequests();
+        server.knobs().add(c.fault);
+        const auto start = std::chrono::steady_clock::now();
+        startReader();
+        // The second request to the same place shows the reader went on.
+        runUntil(c.fault.pathPrefix, 2);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+        const auto lines = logLines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&](const std::string& l) { return l.find(c.logged) != std::string::npos; }));
+        EXPECT_TRUE(endedQuietly());
+        EXPECT_LE(g_rtWeatherClient.replyText.capacity(), g_rtShortReplyLimitBytes) << "the huge reply is not kept";
+    }
+}
+
 TEST_F(WeatherReaderTest, NoSessionEndsAtOnceWithStatusZero)
 {
     g_rtWeatherClient.setGuid({});

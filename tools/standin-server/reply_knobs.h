@@ -1,6 +1,6 @@
 #pragma once
 // Faults a test asks of the server's replies: a delay, a stall, a stall after
-// part of the body, a forced status. Each applies to the next `count` requests
+// part of the body, a forced status, a huge body. Each applies to the next `count` requests
 // whose path starts with `pathPrefix`; the first fault that fits a request wins.
 
 #include <chrono>
@@ -19,6 +19,9 @@ struct ReplyFault {
     std::optional<std::size_t> stallAfterBodyBytes{};  // send this much of the body, then stall
     std::optional<int> status{};                     // answer with this status and no body
     int count = -1;                                  // requests it applies to; -1: all
+    // The proper body followed by blanks up to this many bytes, made while it
+    // is sent: a reply of any size costs the server no memory.
+    std::optional<std::size_t> padToBytes{};
 };
 
 class ReplyKnobs {

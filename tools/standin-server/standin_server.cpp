@@ -10,6 +10,7 @@ namespace {
 constexpr auto lf_startWait = std::chrono::seconds(5);
 constexpr auto lf_startPoll = std::chrono::milliseconds(1);
 constexpr int lf_stoppingStatus = 503;
+constexpr std::size_t lf_padChunkBytes = 64 * 1024;  // blanks sent at a time after a padded body
 }  // namespace
 
 StandinServer::StandinServer()
@@ -107,6 +108,24 @@ void StandinServer::reply(const httplib::Request& request, httplib::Response& re
                     }
                     stop_.waitUntilStopped();
                     return false;  // drops the connection
+                });
+            return;
+        }
+        if (fault->padToBytes && *fault->padToBytes > body.size()) {
+            auto content = std::make_shared<std::string>(std::move(body));
+            const std::size_t total = *fault->padToBytes;
+            response.status = status;
+            response.set_content_provider(
+                total, contentType,
+                [this, content](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                    if (stop_.stopped()) {
+                        return false;
+                    }
+                    if (offset < content->size()) {
+                        return sink.write(content->data() + offset, std::min(length, content->size() - offset));
+                    }
+                    static const std::string blanks(lf_padChunkBytes, ' ');
+                    return sink.write(blanks.data(), std::min(length, blanks.size()));
                 });
             return;
         }

@@ -271,7 +271,7 @@ private:
         const double heading = headingDeg != 0.0 ? headingDeg * lf_radiansPerDegree : lf_noHeading;
         const bool ramp = (type >= 1 && type <= 7) || type == 14;
         spotKeys_.emplace_back(key, airport_->stands.size());
-        airport_->stands.emplace_back(name, lat, lon, heading, radiusM, type == 5, ramp, false, suffixed);
+        airport_->stands.push_back(ScannedStand{name, lat, lon, heading, radiusM, type == 5, ramp, false, suffixed});
     }
 
     const BglBytes& bytes_;

@@ -115,14 +115,19 @@ Version gf_getOnlineVersion(CURL* handle, std::string_view url, const DownloadLi
         gf_logWarning(fmt::format("downloading \"{}\" failed", url));
         return {};
     }
+    const Version version = gf_readVersionFile(file);
+    std::error_code ignored;
+    fs::remove(file, ignored);
+    return version;
+}
+
+Version gf_readVersionFile(const fs::path& file)
+{
     std::vector<std::string> lines;
-    {
-        TextFileReader reader;
-        if (!reader.open(file)) {
-            return {};
-        }
-        reader.readLines(lines);
+    TextFileReader reader;
+    if (!reader.open(file)) {
+        return {};
     }
-    fs::remove(file);
+    reader.readLines(lines);
     return lines.empty() ? Version{} : Version::parse(lines.front());
 }

@@ -50,3 +50,6 @@ bool gf_downloadToFile(CURL* handle, std::string_view url, const std::filesystem
 // removes it; 0.0.0 on any failure ("downloading \"{}\" failed" is logged when
 // the download fails).
 Version gf_getOnlineVersion(CURL* handle, std::string_view url, const DownloadLimits& limits = {});
+// The version a downloaded version file names on its first line; 0.0.0 when
+// the file cannot be read or is empty.
+Version gf_readVersionFile(const std::filesystem::path& file);

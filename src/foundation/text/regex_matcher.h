@@ -9,7 +9,10 @@
 // ECMAScript grammar under the "C" locale (ASCII classes and case folding, byte
 // by byte) and gives the same match results, with two exceptions: a
 // back-reference (\1) makes compile() fail, and an expression that expands to
-// more than maxInstructions steps (large counted repeats) fails as well.
+// more than maxInstructions steps (large counted repeats) fails as well. Its
+// capture groups are std::regex's too, except that a group inside a repeat
+// that only ever matched empty ("()*" on "") takes no part, as ECMAScript
+// says; std::regex reports it as an empty match.
 
 #include <bitset>
 #include <cstddef>

@@ -69,11 +69,24 @@ void lf_waitFor(std::stop_token stop, std::chrono::milliseconds time)
     wake.wait_for(lock, stop, time, [] { return false; });
 }
 
+// A dispatch that fails means the simulator is gone (it quit, or the connection
+// broke without a word): a flight that still ran is over, as after a quit.
+void lf_connectionGone()
+{
+    if (g_flightRunning.exchange(false)) {
+        gf_logWarning(fmt::format("{} SimConnect connection lost", gf_utcClock()));
+    }
+}
+
 void lf_dispatchUntilStopped(std::stop_token stop)
 {
     const os::TimerResolution resolution(1);
+    bool gone = false;
     while (!stop.stop_requested()) {
-        sc::callDispatch(g_simConnect.load(), gf_simDispatch, nullptr);
+        if (sc::callDispatch(g_simConnect.load(), gf_simDispatch, nullptr) != sc::ok && !gone) {
+            gone = true;
+            lf_connectionGone();
+        }
         std::this_thread::sleep_until(std::chrono::steady_clock::now() + g_simDispatchInterval);
     }
 }

@@ -5,6 +5,7 @@
 #include "foundation/settings/server_addresses.h"
 
 #include <curl/curl.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <chrono>
@@ -35,13 +36,19 @@ void gf_setRtRequestTimeouts(RtRequestTimeouts timeouts)
     g_totalTimeoutMs = timeouts.totalMs;
 }
 
-std::size_t lf_curlWriteToString(char* data, std::size_t size, std::size_t count, void* text)
+std::size_t lf_curlWriteToString(char* data, std::size_t size, std::size_t count, void* sink)
 {
-    if (text == nullptr) {
+    auto* s = static_cast<RtReplySink*>(sink);
+    if (s == nullptr || s->text == nullptr) {
         return 0;
     }
-    static_cast<std::string*>(text)->append(data, size * count);
-    return size * count;
+    const std::size_t bytes = size * count;
+    if (bytes > s->limitBytes - std::min(s->limitBytes, s->text->size())) {
+        s->tooLarge = true;
+        return 0;
+    }
+    s->text->append(data, bytes);
+    return bytes;
 }
 
 std::string gf_rtFormValue(std::string_view value)
@@ -65,7 +72,7 @@ std::string gf_rtFormValue(std::string_view value)
 }
 
 RtTransferResult gf_rtPost(std::string_view path, const std::string& body, std::string& reply,
-                           const std::atomic<bool>* stop)
+                           const std::atomic<bool>* stop, std::size_t limitBytes)
 {
     reply.clear();
     const std::string url = gf_rtBaseUrl() + std::string(path);
@@ -78,7 +85,8 @@ RtTransferResult gf_rtPost(std::string_view path, const std::string& body, std::
     curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "deflate,gzip");
     curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.c_str());
     curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &reply);
+    RtReplySink sink{&reply, limitBytes};
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &lf_curlWriteToString);
     gf_restrictTransferProtocols(h, url);
     // Readers run on threads of their own: time-outs must not use signals.
@@ -96,6 +104,11 @@ RtTransferResult gf_rtPost(std::string_view path, const std::string& body, std::
     }
     if (code == CURLE_ABORTED_BY_CALLBACK && stop != nullptr && stop->load()) {
         return {RtTransfer::stopped, {}};
+    }
+    if (sink.tooLarge) {
+        reply.clear();
+        reply.shrink_to_fit();
+        return {RtTransfer::failed, fmt::format("reply larger than {} bytes", limitBytes)};
     }
     return {RtTransfer::failed, curl_easy_strerror(code)};
 }

@@ -16,6 +16,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -26,6 +27,7 @@ std::atomic<std::int32_t> g_refusalWaitMs{g_rtRefusalWaitMsDefault};
 
 constexpr std::int64_t secondsPerDay = 86400;
 constexpr std::int64_t expiryWarningDays = 2;
+constexpr std::int64_t expiryLimitSeconds = std::int64_t{1} << 40;  // some 35,000 years either side of 1970
 constexpr std::int32_t professionalType = 2;
 
 // The login's status: an integer "status", or the text "200"; anything else
@@ -48,7 +50,8 @@ void lf_takeSession(const nlohmann::json& reply)
     gf_logLine(fmt::format("Authenticated at RT server \"{}\"", gf_replyString(reply, "server", "?")));
     g_rtProfessional = gf_replyInt(reply, "type", 1) == professionalType;
     c.setGuid(gf_replyString(reply, "GUID", "empty GUID?"));
-    const std::int64_t expiry = gf_replyInt64(reply, "expiry", 0);
+    // A wild expiry is held to what no licence outlasts, so the difference below cannot overflow.
+    const std::int64_t expiry = std::clamp(gf_replyInt64(reply, "expiry", 0), -expiryLimitSeconds, expiryLimitSeconds);
     g_window.rtAuthenticated = true;
     gf_repaintArea(WindowArea::Top);
     // 64-bit seconds: the difference must not wrap in 2038.
@@ -71,18 +74,11 @@ bool lf_rtAuthenticate(std::int32_t& status)
     try {
         const std::string body = fmt::format("license={}&software={}_{}", gf_rtFormValue(g_rtLicense), g_programName,
                                              g_programVersion.toString());
-        const RtTransferResult r = gf_rtPost("/v4/auth", body, c.shortReply);
+        const RtTransferResult r = gf_rtPost("/v4/auth", body, c.shortReply, nullptr, g_rtShortReplyLimitBytes);
         if (r.outcome == RtTransfer::failed) {
             gf_logLine(fmt::format("{} Authentication code: {}", gf_utcTimeString(gf_nowUnixSeconds()), r.errorText));
         } else if (r.outcome == RtTransfer::done) {
-            const nlohmann::json reply = nlohmann::json::parse(c.shortReply);
-            const std::int32_t s = lf_loginStatus(reply);
-            if (s != g_rtStatusOk) {
-                status = s;
-            } else {
-                lf_takeSession(reply);
-                result = true;
-            }
+            result = gf_rtTakeLoginReply(c.shortReply, status);
         }
     } catch (const zvk::UserErrorException&) {
         throw;  // no service address set: the user must see it
@@ -102,6 +98,34 @@ bool lf_rtAuthenticate(std::int32_t& status)
 }
 
 }  // namespace
+
+bool gf_rtTakeLoginReply(const std::string& text, std::int32_t& status)
+{
+    const nlohmann::json reply = nlohmann::json::parse(text);
+    const std::int32_t s = lf_loginStatus(reply);
+    if (s != g_rtStatusOk) {
+        status = s;
+        return false;
+    }
+    lf_takeSession(reply);
+    return true;
+}
+
+bool gf_rtTakeLogoutReply(const std::string& text)
+{
+    const nlohmann::json reply = nlohmann::json::parse(text);
+    const std::int32_t status = gf_replyStatus(reply);
+    if (status != g_rtStatusOk) {
+        gf_logWarning(fmt::format("Deauthentication failed, status: {}", status));
+        return false;
+    }
+    g_window.rtAuthenticated = false;
+    gf_repaintArea(WindowArea::Top);
+    g_rtTrafficClient.setGuid({});
+    gf_logLine(fmt::format("{} RT server \"{}\"", gf_replyString(reply, "message", ""),
+                           gf_replyString(reply, "server", "")));
+    return true;
+}
 
 void gf_setRtRefusalWaitMs(std::int32_t ms)
 {
@@ -133,7 +157,7 @@ void gf_rtLogout()
     RtTrafficClient& c = g_rtTrafficClient;
     try {
         const std::string body = fmt::format("GUID={}", gf_rtFormValue(c.guidCopy()));
-        const RtTransferResult r = gf_rtPost("/v4/deauth", body, c.shortReply);
+        const RtTransferResult r = gf_rtPost("/v4/deauth", body, c.shortReply, nullptr, g_rtShortReplyLimitBytes);
         if (r.outcome == RtTransfer::failed) {
             gf_logLine(fmt::format("{} Deauthentication code: {}", gf_utcTimeString(gf_nowUnixSeconds()), r.errorText));
             return;
@@ -141,17 +165,7 @@ void gf_rtLogout()
         if (r.outcome != RtTransfer::done) {
             return;
         }
-        const nlohmann::json reply = nlohmann::json::parse(c.shortReply);
-        const std::int32_t status = gf_replyStatus(reply);
-        if (status != g_rtStatusOk) {
-            gf_logWarning(fmt::format("Deauthentication failed, status: {}", status));
-            return;
-        }
-        g_window.rtAuthenticated = false;
-        gf_repaintArea(WindowArea::Top);
-        c.setGuid({});
-        gf_logLine(fmt::format("{} RT server \"{}\"", gf_replyString(reply, "message", ""),
-                               gf_replyString(reply, "server", "")));
+        gf_rtTakeLogoutReply(c.shortReply);
     } catch (const std::exception& e) {
         gf_logWarning(fmt::format("deauthentication exception: {} ", e.what()));
     }

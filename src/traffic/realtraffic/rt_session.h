@@ -3,6 +3,7 @@
 // weather client), logout at exit (through the traffic client).
 
 #include <cstdint>
+#include <string>
 
 // The wait between showing a refused login (402, 404, 405) and raising it.
 inline constexpr std::int32_t g_rtRefusalWaitMsDefault = 10000;  // ms
@@ -19,3 +20,11 @@ void gf_rtLogin();
 
 // Ends the session with the traffic client's session id.
 void gf_rtLogout();
+
+// The login's reply as received: true when it opened a session (waits, server,
+// licence type, session id and expiry taken); otherwise status := the reply's
+// status. A reply that is no JSON raises the JSON library's error.
+bool gf_rtTakeLoginReply(const std::string& text, std::int32_t& status);
+// The logout's reply: true when it ended the session (the traffic client's
+// session id emptied). A reply that is no JSON raises.
+bool gf_rtTakeLogoutReply(const std::string& text);

@@ -3,12 +3,11 @@
 #include "foundation/time/clock.h"
 #include "foundation/log.h"
 #include "foundation/time/utc_time.h"
-#include "traffic/weather/qnh_step.h"
+#include "traffic/weather/weather_replies.h"
 #include "traffic/realtraffic/reader_run.h"
 #include "traffic/realtraffic/reader_user_position.h"
 #include "traffic/realtraffic/rt_client.h"
 #include "shell/window/main_window.h"
-#include "traffic/realtraffic/rt_reply.h"
 #include "traffic/realtraffic/rt_request.h"
 
 #include <fmt/format.h>
@@ -18,8 +17,6 @@ namespace {
 constexpr const char* readerName = "Weather Reader";
 constexpr std::int32_t statusParameterFault = 400;
 constexpr std::int32_t statusReauthenticate = 401;
-constexpr std::int32_t statusRateViolation = 406;
-constexpr std::int32_t statusServerError = 500;
 constexpr double maxAltitudeFt = 1e9;  // keeps a wild altitude inside the integer
 
 std::string lf_utcNow()
@@ -46,35 +43,14 @@ bool lf_nearestMetar(std::int32_t& status)
         const ReaderUserPosition pos = gf_readerUserPosition();
         const std::string body = fmt::format("GUID={}&toffset={}&lat={:.4F}&lon={:.4F}", gf_rtFormValue(guid),
                                              gf_rtTimeOffset(), pos.lat, pos.lon);
-        const RtTransferResult r = gf_rtPost("/v4/nearestmetar", body, c.replyText, &c.stop);
+        const RtTransferResult r =
+            gf_rtPost("/v4/nearestmetar", body, c.replyText, &c.stop, g_rtShortReplyLimitBytes);
         if (r.outcome == RtTransfer::failed) {
             gf_logWarning(fmt::format("{} nearestmetar code_w: {}", lf_utcNow(), r.errorText));
         } else if (r.outcome == RtTransfer::done && c.replyText.empty()) {
             gf_logWarning("nearest metar: empty content");
         } else if (r.outcome == RtTransfer::done) {
-            const nlohmann::json reply = nlohmann::json::parse(c.replyText);
-            const std::int32_t s = gf_replyStatus(reply);
-            if (s == g_rtStatusOk) {
-                const nlohmann::json* data = gf_replyMember(reply, "data");
-                if (data != nullptr && !data->is_null() && !data->is_array()) {
-                    (void)data->at(0);  // raises the type error of a "data" that is no array
-                }
-                const nlohmann::json* icao =
-                    data != nullptr && !data->empty() ? gf_replyMember(data->front(), "ICAO") : nullptr;
-                if (icao != nullptr && icao->is_string()) {
-                    c.nearestStation = icao->get<std::string>();
-                    c.weatherOk = true;
-                    found = true;
-                } else {
-                    c.nearestStation.clear();
-                }
-            } else {
-                status = s;
-                if (s == statusRateViolation || s == statusServerError) {
-                    gf_logWarning(
-                        fmt::format("{} json nearestmetar {}", s, gf_replyString(reply, "message", "")));
-                }
-            }
+            found = gf_takeNearestMetarReply(c.replyText, status);
         }
     } catch (const std::exception& e) {
         gf_logWarning(fmt::format("nearestmetar exception: {}", e.what()));
@@ -84,8 +60,6 @@ bool lf_nearestMetar(std::int32_t& status)
     }
     return found;
 }
-
-enum class WeatherStep { goOn, endLoop };
 
 // The weather request for the station just found.
 WeatherStep lf_weatherRequest(std::int32_t& status)
@@ -97,7 +71,8 @@ WeatherStep lf_weatherRequest(std::int32_t& status)
             fmt::format("GUID={}&querytype=locwx&toffset={}&lat={:.4F}&lon={:.4F}&alt={}&airports={}",
                         gf_rtFormValue(c.guidCopy()), gf_rtTimeOffset(), pos.lat, pos.lon,
                         lf_altitudeField(pos.altitudeFt), gf_rtFormValue(c.nearestStation));
-        const RtTransferResult r = gf_rtPost("/v4/weather", body, c.replyText, &c.stop);
+        const RtTransferResult r =
+            gf_rtPost("/v4/weather", body, c.replyText, &c.stop, g_rtShortReplyLimitBytes);
         switch (r.outcome) {
         case RtTransfer::stopped: return WeatherStep::goOn;
         case RtTransfer::noHandle:
@@ -115,21 +90,7 @@ WeatherStep lf_weatherRequest(std::int32_t& status)
             c.weatherOk = false;
             return WeatherStep::goOn;
         }
-        const nlohmann::json reply = nlohmann::json::parse(c.replyText);
-        const std::int32_t s = gf_replyStatus(reply);
-        if (s == g_rtStatusOk) {
-            c.wrrl = gf_replyInt(reply, "wrrl", g_rtDefaultWaitMs);
-            gf_applyWeatherQnh(reply, c.replyText);
-            c.weatherOk = true;
-            return WeatherStep::goOn;
-        }
-        status = s;
-        if (s == statusRateViolation || s == statusServerError) {
-            gf_logWarning(fmt::format("{} json weather {}", s, gf_replyString(reply, "message", "")));
-            c.weatherOk = false;
-            return WeatherStep::goOn;
-        }
-        return WeatherStep::endLoop;  // also a reply without an integer status (100)
+        return gf_takeWeatherReply(c.replyText, status);
     } catch (const std::exception& e) {
         gf_logWarning(fmt::format("weather exception: {}", e.what()));
         return WeatherStep::goOn;

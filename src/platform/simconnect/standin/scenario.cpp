@@ -55,7 +55,7 @@ void lf_read(const Json& object, std::string_view where, const char* key, std::o
     }
 }
 
-constexpr std::array<std::pair<std::string_view, StepAction>, 11> lf_actions = {{
+constexpr std::array<std::pair<std::string_view, StepAction>, 12> lf_actions = {{
     {"startFlight", StepAction::startFlight},
     {"park", StepAction::park},
     {"taxi", StepAction::taxi},
@@ -64,6 +64,7 @@ constexpr std::array<std::pair<std::string_view, StepAction>, 11> lf_actions = {
     {"loadFlight", StepAction::loadFlight},
     {"endFlight", StepAction::endFlight},
     {"quit", StepAction::quit},
+    {"loseConnections", StepAction::loseConnections},
     {"setFrameRate", StepAction::setFrameRate},
     {"addObject", StepAction::addObject},
     {"removeObject", StepAction::removeObject},

@@ -34,6 +34,7 @@
 //       {"at": 400, "do": "loadFlight", "fileName": "flights\\EDDF.flt", "lat": 50.0333, "lon": 8.5706},
 //       {"at": 450, "do": "setFrameRate", "frameRate": 45},
 //       {"at": 500, "do": "endFlight"},
+//       {"at": 550, "do": "loseConnections"},
 //       {"at": 600, "do": "quit"}
 //     ]
 //   }
@@ -66,6 +67,8 @@ enum class StepAction {
     loadFlight,   // a new flight: "Sim" 0, the flight file's name, then as startFlight
     endFlight,    // back to the menu ("Sim" 0); every AI object goes
     quit,         // the simulator ends: the quit message, and every later call fails
+    loseConnections,  // every client's connection breaks, unannounced: its calls fail from
+                      // now on and its AI objects are gone; the simulator runs on for new clients
     setFrameRate, // frames per second from now on
     addObject,    // traffic of the simulator's own (not created by a client), named by atcId
     removeObject, // removes such traffic by atcId

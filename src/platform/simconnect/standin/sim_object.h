@@ -18,6 +18,7 @@ struct ObjectState {
     ObjectType type = ObjectType::aircraft;
     bool isUser = false;
     bool createdByClient = false;  // created by aiCreateNonAtcAircraft (else the scenario's own)
+    std::uint32_t owner = 0;       // the creating client's connection handle; 0 for the scenario's own
     RequestId createRequestId = 0;
     std::string title;
     std::string atcId;             // the tail number of a created aircraft

@@ -99,6 +99,11 @@ void quitSimulator()
     lf_requireWorld(lf_engine().withWorld([](World& w) { w.quit(); }));
 }
 
+void loseConnections()
+{
+    lf_requireWorld(lf_engine().withWorld([](World& w) { w.loseConnections(); }));
+}
+
 void injectMessage(const Message& message)
 {
     lf_requireWorld(lf_engine().withWorld([&](World& w) { w.injectMessage(message); }));

@@ -41,6 +41,8 @@ double simSeconds();
 void perform(const ScenarioStep& step);
 void setFrameRate(double framesPerSecond);
 void quitSimulator();
+// Every client's connection breaks at once, unannounced (World::loseConnections).
+void loseConnections();
 // Queues a message, as if the simulator had sent it, on every open connection.
 void injectMessage(const Message& message);
 void injectException(ExceptionCode code, std::uint32_t sendId, std::uint32_t index);

@@ -120,7 +120,37 @@ Connection* World::connection(Handle handle)
 
 void World::closeConnection(Handle handle)
 {
-    connections_.erase(static_cast<std::uint32_t>(handle));
+    const auto owner = static_cast<std::uint32_t>(handle);
+    if (connections_.erase(owner) == 0) {
+        return;
+    }
+    // The simulator removes what a client created once the client is gone, so
+    // a client that connects again finds none of its old aircraft.
+    std::erase_if(pendingCreations_, [owner](const PendingCreation& p) { return p.creator == Handle{owner}; });
+    std::vector<ObjectId> owned;
+    for (const auto& [id, o] : objects_) {
+        if (o.createdByClient && o.owner == owner) {
+            owned.push_back(id);
+        }
+    }
+    for (const ObjectId id : owned) {
+        objects_.erase(id);
+        std::erase(pendingRemovals_, id);
+        broadcast(SystemEvent::objectRemoved, [id](EventId eventId) {
+            return Message{MessageId::objectAddRemove, ObjectAddRemoveInfo{eventId, id, ObjectType::aircraft}};
+        });
+    }
+}
+
+void World::loseConnections()
+{
+    std::vector<Handle> open;
+    for (const auto& [handle, c] : connections_) {
+        open.push_back(c.handle);
+    }
+    for (const Handle h : open) {
+        closeConnection(h);
+    }
 }
 
 std::size_t World::waitingMessages(Handle handle) const
@@ -295,6 +325,7 @@ void World::announceCreations()
         o.id = nextAiId_++;
         o.type = ObjectType::aircraft;
         o.createdByClient = true;
+        o.owner = static_cast<std::uint32_t>(p.creator);
         o.createRequestId = p.requestId;
         o.title = p.title;
         o.atcId = p.tailNumber;

@@ -85,7 +85,13 @@ public:
     bool acceptsConnections() const;
     Connection& openConnection(Handle handle, std::string_view clientName);
     Connection* connection(Handle handle);
+    // A client's close: the connection and every AI object the client created
+    // are gone (the others are told of the removals), its creations still to
+    // come are dropped.
     void closeConnection(Handle handle);
+    // The simulator loses every client at once (as when their pipes break):
+    // each is closed as above; the clients are not told, their next calls fail.
+    void loseConnections();
     std::size_t connectionCount() const { return connections_.size(); }
     // Queues a message on every open connection.
     void injectMessage(const Message& message);

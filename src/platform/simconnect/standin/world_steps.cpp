@@ -143,6 +143,9 @@ void World::perform(const ScenarioStep& step)
         }
         settleUser();
         break;
+    case StepAction::loseConnections:
+        loseConnections();
+        break;
     case StepAction::quit:
         quit();
         break;
