@@ -191,7 +191,6 @@ struct AiAircraft : SimAircraft {
     void pullOut();
     void pushBackSidePoint(const TrackPoint& point);
     bool startsFromHold(TrackPoint& point);
-    void endExtrapolation();
     // Leaving and taking a stand (traffic/ground/).
     bool checkStandPoint(TrackPoint& point);
     void leaveStand();
