@@ -246,11 +246,17 @@ TEST_F(ParkingFileWriterTest, AFullFileReadsBackToTheWrittenPrecision)
 
 TEST_F(ParkingFileWriterTest, AFailedWriteIsAFailureAndLeavesTheOldFileWhole)
 {
-    ztest::writeFile("EDDF.xml", "old content\n");
-    gf_failFileWritesAfterForTest(100);
-    EXPECT_FALSE(gf_writeAirportFile(lf_generatedFile(), "EDDF.xml", false));
-    gf_failFileWritesAfterForTest(-1);
-    EXPECT_EQ(ztest::readFile("EDDF.xml"), "old content\n");
+    // A generated file, and the learned file written when the park airport is left.
+    for (const bool learnedMode : {false, true}) {
+        for (const std::int64_t writtenBytes : {std::int64_t{0}, std::int64_t{100}}) {
+            SCOPED_TRACE(::testing::Message() << (learnedMode ? "learned" : "full") << " after " << writtenBytes);
+            ztest::writeFile("EDDF.xml", "old content\n");
+            gf_failFileWritesAfterForTest(writtenBytes);  // the disk is full, or fills part way
+            EXPECT_FALSE(gf_writeAirportFile(learnedMode ? lf_learnedFile() : lf_generatedFile(), "EDDF.xml", learnedMode));
+            gf_failFileWritesAfterForTest(-1);
+            EXPECT_EQ(ztest::readFile("EDDF.xml"), "old content\n");
+        }
+    }
     EXPECT_FALSE(gf_writeAirportFile(lf_generatedFile(), fs::path("no-such-folder") / "EDDF.xml", false));
     EXPECT_FALSE(fs::exists("no-such-folder"));
 }
