@@ -1,0 +1,100 @@
+#pragma once
+// What the two airport-file targets share: EHAM as the park airport, an
+// airport file of stands and options as the writer tests build it, and the
+// load of the park airport's file with its learned file, as the program does
+// when the park airport changes.
+
+#include "fuzz_target.h"
+
+#include "airports/parking_file_fixture.h"
+
+#include "airports/files/airport_file.h"
+#include "airports/files/learned_file_path.h"
+#include "airports/files/parking_file_writer.h"
+#include "airports/park/park_airport_state.h"
+#include "airports/park/park_file_load.h"
+#include "foundation/geo.h"
+#include "foundation/settings/settings_catalogue.h"
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+
+namespace zfuzz {
+
+// The local location of the park airport's file; its learned file follows from it.
+inline constexpr const char* g_apfLocation = "airports/my_simaddon/EHAM.xml";
+
+inline void setParkAirport()
+{
+    static bool done = false;
+    if (done) {
+        return;
+    }
+    done = true;
+    g_parMsfs2020.value = true;
+    g_metaCopyright.assign("(c) fuzz airports");
+    g_regcodeTable = {{"PH-BXA", {"KLM", "B738", "", false}}, {"PH-EXA", {"KLC", "E190", "", false}}};
+    std::lock_guard lock(g_standsMutex);
+    g_parkAirport = AirportInfo{"EHAM", "AMS", 52.308601, 4.763889, -11.0};
+}
+
+inline std::filesystem::path learnedFile()
+{
+    return gf_learnedFilePath(g_apfLocation, "simaddon");
+}
+
+// Schiphol with options of every kind, a learned radius and cargo mark, and a stand made by hand.
+inline AirportFile exampleAirportFile()
+{
+    constexpr double nm = 1852.0;  // metres
+    AirportFile file;
+    file.icao = "EHAM";
+    file.airportName = "Amsterdam Schiphol";
+    file.publisher = "simaddon";
+    file.altitude = -11;
+    file.qfReal = 55;
+    file.qfSoft = 12;
+    StandOption soft = ztest::option("", "DLH", "A320", 3, {}, "", "DLH9");
+    soft.soft = true;
+    file.stands.emplace_back("A1",
+                             std::vector<StandOption>{ztest::option("PH-BXA", "XXX", "XXXX", 1, {47, 0, 1}, "KLM1", "KLM2"),
+                                                      soft, ztest::option("PH-ZZZ", "TRA", "B738", 7, {20}, "TRA5")},
+                             52.3, 4.76, 0.0, 40.0, false, true, false);
+    Stand learnedRadius("A2", {}, 52.31, 4.77, 0.0, 0.02 * nm, true, true, false);
+    learnedRadius.radiusChanged = true;
+    learnedRadius.cargoChanged = true;
+    file.stands.push_back(learnedRadius);
+    Stand manual("M1", {ztest::option("PH-EXA", "", "", 2, {10, 11}, "KLC7")}, 52.33, 4.79, g_pi, 20.0, false,
+                 false, false);
+    manual.manual = true;
+    file.stands.push_back(manual);
+    file.stands.emplace_back("H1", std::vector<StandOption>{}, 52.34, 4.8, g_noHeadingRad, 15.0, false, false, true);
+    return file;
+}
+
+// The file the writer makes of the airport file, in full or learned mode.
+inline std::string writtenAirportFile(const AirportFile& file, bool learnedMode)
+{
+    const std::filesystem::path path = workFolder() / "seed.xml";
+    if (!gf_writeAirportFile(file, path, learnedMode)) {
+        return {};
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::filesystem::remove(path);
+    return text.str();
+}
+
+// The park airport's load; every failure comes back as the text it shows.
+inline void loadParkAirportFile()
+{
+    AirportFileInfo info;
+    QualityFactors qf;
+    (void)gf_readApf(g_apfLocation, info, qf);
+}
+
+}  // namespace zfuzz
