@@ -34,17 +34,18 @@ cp -r "$repo/$build/demo/downloads" "$downloads"
 mkdir -p "$downloads/release"
 printf '{"major": 10, "minor": 4, "patch": 3}\n' > "$downloads/release/version.json"
 
-# The program folder: the data files, the demo RealTraffic licence, the
-# user's park-airport list (Schiphol, with the stand the user parked at last)
-# and the liveries an earlier livery scan found (read back at the start).
-mkdir -p "$bin/input" "$bin/airports" "$bin/output"
+# The program folder: the data files, the demo RealTraffic licence and the
+# user's park-airport list (Schiphol, with the stand the user parked at last).
+mkdir -p "$bin/input" "$bin/airports"
 cp "$repo/$build/demo/input/"* "$bin/input/"
-cp "$repo/$build/demo/output/LiveriesScanned.xml" "$bin/output/"
 printf 'EHAM,G3\n' > "$bin/airports/my_park_airports.txt"
 printf '{"License":"ZAVIK-DEMO-0000-0001","Name":"Zavik demo"}' > "$bin/RealTraffic.lic"
 
 # The simulator's install tree: UserCfg.opt names the packages folder; the
-# stand-in simulator finds its scenario beside it.
+# stand-in simulator finds its scenario beside it. The Community folder holds
+# the generated AI aircraft packages, whose liveries the start scans (no scan
+# result is there yet, so the livery scan runs).
+cp -r "$repo/$build/demo/ai-packages/." "$packages/Community/"
 printf 'Version 1\r\nInstalledPackagesPath "%s"\r\n' "$packages" > "$sim_folder/UserCfg.opt"
 cp tools/demo/simulator-scenario.json "$sim_folder/SimulatorStandin.json"
 # The add-on packages the data generator made (add-on airports with their scenery files).
@@ -79,7 +80,6 @@ cat > "$home/.config/Zavik/parameters.xml" <<XML
 <?xml version="1.0"?>
 <parameters>
 	<parameter name="MSFS_2020" value="true" />
-	<parameter name="SCAN_LIVERIES" value="false" />
 	<parameter name="DOWNLOAD_BASE_URL" value="$download_base" />
 	<parameter name="RT_BASE_URL" value="$rt_base" />
 </parameters>

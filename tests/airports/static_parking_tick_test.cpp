@@ -52,6 +52,8 @@ protected:
         g_knownTypes = {"A20N", "A320", "A321", "B738", "B789", "B77W", "E175"};
         g_largeTypes = {"A20N", "A320", "A321", "B738", "E175"};
         g_heavyTypes = {"B789", "B77W"};
+        // Every static finds the generic livery of its type.
+        livtest::installLiveries({}, g_knownTypes);
         g_parLightAircraft.value = true;
         g_parHelicopters.value = true;
         g_parHighPerfAircraft.value = true;

@@ -12,6 +12,8 @@
 #include "airports/parked/parked_live_list.h"
 #include "airports/statics/plan/seen_live_ids.h"
 #include "airports/statics/creation/static_livery.h"
+#include "liveries/installed_liveries.h"
+#include "liveries/matching/create_failures.h"
 #include "airports/statics/plan/static_plan.h"
 #include "airports/statics/plan/static_removals.h"
 #include "airports/statics/creation/static_serial.h"
@@ -123,11 +125,16 @@ protected:
         }
         g_rtTrafficClient.parked.clear();
         gf_setStaticLiveryMatcherForTest(nullptr);
+        // Every static finds the generic livery of its type.
+        livtest::installLiveries({}, std::vector<std::string>{g_wide, g_narrow, g_small});
         setNow(3, 20);  // Wednesday 10:05
     }
     void TearDown() override
     {
         gf_setStaticLiveryMatcherForTest(nullptr);
+        gf_resetLiveryIndex();
+        g_failedLiveryTitles.clear();
+        g_failedLiveryTypes.clear();
         gf_setTestClock(std::nullopt);
         g_halfWingspans.clear();
         g_largeTypes.clear();

@@ -1,10 +1,11 @@
 #pragma once
 // A working folder in which the real program's start-up runs to its end: docs,
 // the demo data's input files, a RealTraffic licence, a parameters.xml pointing
-// at the local stand-in server and at a simulator packages folder, and the
-// server holding the demo data base and registration codes, the program's own
-// release version and a set of MSFS 2024 add-on airport links. The server runs
-// in the test process.
+// at the local stand-in server and at a simulator packages folder (its
+// Community folder holding the demo's AI packages, which the start-up's livery
+// scan reads), and the server holding the demo data base and registration
+// codes, the program's own release version and a set of MSFS 2024 add-on
+// airport links. The server runs in the test process.
 
 #include "foundation/files/zip_archive.h"
 #include "standin_server.h"
@@ -41,8 +42,9 @@ public:
         links.addText("links/EGLL.xml", "<egll/>");
         links.close();
         writeFile(work / "RealTraffic.lic", licenceFileText("abcdefgh-1234-5678", "display test"));
-        fs::create_directories(packages_ / "Community");
         fs::create_directories(packages_ / "Official");
+        fs::create_directories(packages_ / "Community");
+        fs::copy(demo / "ai-packages", packages_ / "Community", fs::copy_options::recursive);
 
         server.serveDownloads(serverRoot);
         server.start();

@@ -85,14 +85,15 @@ TEST_F(ZavikRunDisplay, ARunFromStartToTheWindowsClose)
         },
         xDeadlineMs))
         << "the traffic light";
-    // The traffic in range is created in the simulator: its trace lists the AI aircraft once a second.
+    // The traffic in range is created in the simulator with the liveries the start-up scanned in the
+    // demo's AI packages: its trace lists the AI aircraft once a second.
     const fs::path trace = localAppData() / "Packages" / "Microsoft.FlightSimulator_8wekyb3d8bbwe" / "LocalCache" /
                            "traffic-trace.csv";
     EXPECT_TRUE(x::waitFor(
         [&] {
             const auto rows = ztest::readLines(trace);
             return std::any_of(rows.begin(), rows.end(), [](const std::string& row) {
-                return row.find(",\"Zavik placeholder livery\",") != std::string::npos;
+                return row.find(",\"AIG ") != std::string::npos || row.find(",\"FSLTL_") != std::string::npos;
             });
         },
         firstTrafficWaitMs + xDeadlineMs))

@@ -99,14 +99,20 @@ TEST_F(ZavikWindowDisplay, TheProgramShowsItsWindowTakesOneClickAndClosesCleanly
     const std::string wid = x::programWindowId(xDeadlineMs);
     ASSERT_FALSE(wid.empty()) << "the window never showed";
 
-    // Painted once the status line is lime.
+    // Painted once the status line is lime and the livery scan of the start-up has counted the liveries
+    // and then switched "Scan for liveries" off (its box yellow while it is on).
+    const ui::Rect liveryCount{5, 91, 130, 106};
+    const ui::Rect scanLiveriesBox{25, 147, 140, 164};
     x::Picture before;
     ASSERT_TRUE(x::waitFor(
         [&] {
             before = x::screenshot(wid);
-            return before.width > 0 && before.at(800, 470) == lime;
+            return before.width > 0 && before.at(800, 470) == lime &&
+                   before.any(liveryCount, [](ui::Colour c) { return c == lime; }) &&
+                   !before.any(scanLiveriesBox, [](ui::Colour c) { return c == yellow; });
         },
-        xDeadlineMs));
+        xDeadlineMs))
+        << "the scan never counted the liveries and switched itself off";
     ASSERT_EQ(before.width, 880);
     ASSERT_EQ(before.height, 476);
     EXPECT_EQ(before.at(200, 50), black) << "the top panel";
@@ -115,8 +121,6 @@ TEST_F(ZavikWindowDisplay, TheProgramShowsItsWindowTakesOneClickAndClosesCleanly
     EXPECT_EQ(before.at(620, 160), lightBlue) << "the settings area";
     EXPECT_EQ(before.at(440, 420), black) << "the park panel without a park airport";
     EXPECT_TRUE(before.any(ui::Rect{3, 7, 120, 24}, [](ui::Colour c) { return c == lime; })) << "Version 10.4.3";
-    EXPECT_TRUE(before.any(ui::Rect{25, 147, 140, 164}, [](ui::Colour c) { return c == yellow; }))
-        << "Scan for liveries, yellow while it is on";
     for (const Placed& p : lf_everyControl()) {
         EXPECT_TRUE(before.any(lf_rectOf(p), [](ui::Colour c) { return c != lightBlue; }))
             << "control " << p.control->controlId << " is not drawn";

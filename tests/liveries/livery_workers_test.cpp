@@ -99,8 +99,9 @@ TEST_F(LiveryWorkersTest, FilesRefusedAsAWhole)
 
 TEST_F(LiveryWorkersTest, AFileThatCannotBeReadGivesNothingAndATooShortContainerFailsTheFile)
 {
-    EXPECT_TRUE(gf_searchLiveriesinFile(1, "missing/aircraft.cfg").empty());
-    EXPECT_TRUE(gf_searchIvaoLiveriesInFile(1, "x/IVAO_MTL/SimObjects/Airplanes/IVAO_A320/aircraft.cfg").empty());
+    EXPECT_TRUE(gf_searchLiveriesinFile(1, "missing/aircraft.cfg").liveries.empty());
+    EXPECT_TRUE(
+        gf_searchIvaoLiveriesInFile(1, "x/IVAO_MTL/SimObjects/Airplanes/IVAO_A320/aircraft.cfg").liveries.empty());
     EXPECT_TRUE(logHas("===> no character set found for x/IVAO_MTL/SimObjects/Airplanes/IVAO_A320/aircraft.cfg"));
 
     writeCfg("p/aircraft.cfg", "[fltsim.0]\ntitle = T\nicao_airline = DLH\nbase_container = \"..\"\n");
@@ -116,8 +117,11 @@ TEST_F(LiveryWorkersTest, ATitleInTwoFilesMakesOneLivery)
              "[fltsim.0]\ntitle = Same\nicao_airline = DLH\n[General]\nicao_type_designator = A320\n");
     writeCfg("b/aircraft.cfg",
              "[fltsim.0]\ntitle = Same\nicao_airline = EWG\n[General]\nicao_type_designator = B738\n");
-    auto liveries = gf_searchLiveriesinFile(1, "a/aircraft.cfg");
-    liveries.splice(liveries.end(), gf_searchLiveriesinFile(2, "b/aircraft.cfg"));
+    // The claims are settled in the order of the files, whichever was read first.
+    FileLiveries b = gf_searchLiveriesinFile(2, "b/aircraft.cfg");
+    FileLiveries a = gf_searchLiveriesinFile(1, "a/aircraft.cfg");
+    auto liveries = gf_settleTitleClaims(std::move(a));
+    liveries.splice(liveries.end(), gf_settleTitleClaims(std::move(b)));
     EXPECT_EQ(describeAll(liveries), std::vector<std::string>{"DLH|A320|Same||pax|1"});
     EXPECT_EQ(reportLines(), std::vector<std::string>{"section: b [fltsim.0] title \"Same\" already exists"});
     // A new scan starts with an empty title set.
@@ -173,8 +177,9 @@ TEST_F(IvaoWorkerTest, AirlineFromTheTitleAndTheTextureFolderMustExist)
                                  "section: " + folder + "/texture. [fltsim.3] does not exist",
                                  "section: " + folder + " [fltsim.4] misses airlinecode in title",
                                  "section: " + folder + " [fltsim.7] misses title",
-                                 "section: " + folder + " [fltsim.9] title already exists: B738 DLH",
                                  "section: " + folder + " [fltsim.10] has more than one title key",
+                                 // The title claims are settled once the file has been read.
+                                 "section: " + folder + " [fltsim.9] title already exists: B738 DLH",
                              }));
     EXPECT_TRUE(logHas("removed spaces around title \" b738KLM   \" --> \"b738KLM\""));
 }

@@ -7,6 +7,7 @@
 #include "foundation/text/text_encoding.h"
 #include "liveries/aircraft_dbase.h"
 #include "liveries/scan/dont_use_titles.h"
+#include "liveries/scan/file_liveries.h"
 #include "liveries/scan/livery_data.h"
 #include "liveries/scan/scan_reports.h"
 #include "liveries/type_fixes.h"
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace scantest {
@@ -66,6 +68,32 @@ std::vector<std::string> describeAll(const Liveries& liveries)
         texts.push_back(describe(l));
     }
     return texts;
+}
+
+// A file's liveries once the walk has settled their title claims.
+inline std::vector<std::string> describeAll(FileLiveries&& file)
+{
+    return describeAll(gf_settleTitleClaims(std::move(file)));
+}
+
+// An aircraft.cfg of one type whose sections give the liveries, each
+// {title, icao_airline}.
+inline std::string simpleCfg(const std::string& type,
+                             const std::vector<std::pair<std::string, std::string>>& liveries)
+{
+    std::string text = "[VERSION]\nmajor = 1\n";
+    for (std::size_t n = 0; n < liveries.size(); ++n) {
+        text += fmt::format("[fltsim.{}]\ntitle = {}\nicao_airline = {}\n", n, liveries[n].first,
+                            liveries[n].second);
+    }
+    return text + fmt::format("[General]\nicao_type_designator = {}\n", type);
+}
+
+// One collector's lines, in its order.
+template <typename Collector>
+std::vector<std::string> reportLinesOf(const Collector& collector)
+{
+    return std::vector<std::string>(collector.begin(), collector.end());
 }
 
 // Every collected report line, collector by collector, each tagged with its collector.

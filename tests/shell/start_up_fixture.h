@@ -1,7 +1,8 @@
 #pragma once
 // Fixture for the start-up thread: a working folder as shipped (docs, the input
 // files of the demo data), a RealTraffic licence, parameters.xml pointing at
-// the local stand-in server and at a simulator packages folder, the server
+// the local stand-in server and at a simulator packages folder (its Community
+// folder holding the demo's AI packages), the server
 // holding the demo data base, a release version and a set of MSFS 2024 links,
 // and the main window open on the headless window layer. The test runs the
 // start-up on its own thread and looks at the window and the folder afterwards.
@@ -47,8 +48,8 @@ protected:
         serveLinks("1.2.0");
         writeFile(g_rtLicenceFile(), R"({"License":"abcdefgh-1234-5678","Name":"test"})");
         writeFile(g_liveriesScannedFile(), "<liveries/>");
-        std::filesystem::create_directories(packagesFolder() / "Community");
         std::filesystem::create_directories(packagesFolder() / "Official");
+        addDemoCommunity(packagesFolder());
     }
     void TearDown() override
     {
@@ -58,6 +59,14 @@ protected:
 
     static std::filesystem::path demoDir() { return std::filesystem::path(ZAVIK_BIN_DIR).parent_path() / "demo"; }
     std::filesystem::path packagesFolder() const { return root() / "msfs" / "Packages"; }
+
+    // The demo's AI packages in the packages folder's Community folder: the start-up's livery scan finds liveries.
+    static void addDemoCommunity(const std::filesystem::path& packages)
+    {
+        std::filesystem::create_directories(packages / "Community");
+        std::filesystem::copy(demoDir() / "ai-packages", packages / "Community",
+                              std::filesystem::copy_options::recursive);
+    }
 
     void serveLinks(const std::string& version) const
     {

@@ -33,6 +33,11 @@ namespace {
 
 std::vector<std::chrono::seconds> g_sleeps;
 
+// The livery scan fetches the registration-code file twice: for the titles it
+// must not use before its walk, and for the index of the liveries it found.
+constexpr const char* regcodesForScan = "aig/AIG-regcodes.zip";
+constexpr const char* regcodesForIndex = "aig/AIG-regcodes.zip";
+
 }  // namespace
 
 class StartUpThreadTest : public ztest::StartUpTest {};
@@ -62,7 +67,8 @@ TEST_F(StartUpThreadTest, AFirstStartBuildsTheTreeFetchesTheDataAndHandsOver)
     EXPECT_EQ(statusText(), doneText);
     // MSFS 2020 is selected: the links are fetched because their folder is missing, once.
     EXPECT_THAT(requestedPaths(), ElementsAre("release/version.json", "mysimaddon24/version.json",
-                                              "mysimaddon24/my_simaddon2024.zip", "dbase/dbase.zip"));
+                                              "mysimaddon24/my_simaddon2024.zip", "dbase/dbase.zip",
+                                              regcodesForScan, regcodesForIndex));
     for (const fs::path* folder : {&g_outputErrorsDir(), &g_learned2024ThirdpartyDir(), &g_myThirdparty2024Dir(),
                                    &g_myRegcodesDir()}) {
         EXPECT_TRUE(fs::is_directory(*folder)) << *folder;
@@ -130,7 +136,8 @@ TEST_F(StartUpThreadTest, AStartWithMsfs2024LooksForNewerLinksEvenWithTheFolderT
     startUp();
     EXPECT_EQ(statusText(), doneText);
     EXPECT_THAT(requestedPaths(), ElementsAre("release/version.json", "mysimaddon24/version.json",
-                                              "mysimaddon24/my_simaddon2024.zip", "dbase/dbase.zip"));
+                                              "mysimaddon24/my_simaddon2024.zip", "dbase/dbase.zip",
+                                              regcodesForScan, regcodesForIndex));
     EXPECT_FALSE(fs::exists(g_mySimaddon2024Dir() / "KJFK.txt"));
     EXPECT_TRUE(fs::exists(g_mySimaddon2024Dir() / "EGLL.txt"));
 }
@@ -157,7 +164,7 @@ TEST_F(StartUpThreadTest, ARestartSkipsTheUpdateCheckAndTheDataBase)
     EXPECT_TRUE(logHas("===> No mysimaddon version info found at the Zavik server?"));
     EXPECT_THAT(requestedPaths(), ElementsAre("release/version.json", "mysimaddon24/version.json",
                                               "mysimaddon24/my_simaddon2024.zip", "mysimaddon24/version.json",
-                                              "dbase/dbase.zip"));
+                                              "dbase/dbase.zip", regcodesForScan, regcodesForIndex));
 }
 
 TEST_F(StartUpThreadTest, ANewerReleaseIsAnnouncedAndNothingAfterTheCheckRuns)
@@ -215,9 +222,14 @@ TEST_F(StartUpThreadTest, AMissingLiveryResultSwitchesTheScanOn)
     startUp();
     const std::string status = "File " + g_liveriesScannedFile().string() + " is gone, rescan liveries";
     EXPECT_TRUE(logHas(status));
-    EXPECT_TRUE(g_parScanLiveries.value);
-    EXPECT_TRUE(ui::isChecked(g_parScanLiveries.controlId));
-    EXPECT_EQ(storedValue("SCAN_LIVERIES"), "true");
+    EXPECT_TRUE(logHas("SCAN_LIVERIES=true"));
+    // The scan ran in the same start and switched the box off again.
+    EXPECT_TRUE(logHas("++++++++++++++++++++++++ liveries scan automatic starts ++++++++++++++++++++++++++++++++"));
+    EXPECT_TRUE(fs::exists(g_liveriesScannedFile()));
+    EXPECT_FALSE(g_parScanLiveries.value);
+    EXPECT_FALSE(ui::isChecked(g_parScanLiveries.controlId));
+    EXPECT_EQ(storedValue("SCAN_LIVERIES"), "false");
+    EXPECT_EQ(statusText(), doneText);
 }
 
 TEST_F(StartUpThreadTest, AStartWithoutAScanReadsTheLiveriesBackAndBuildsTheIndexOncePerProcess)
@@ -284,7 +296,7 @@ TEST_F(StartUpThreadTest, TheInstallPathIsDetectedWhenNoneIsStored)
 
     // The Steam edition's default folder.
     const fs::path steam = roamingAppData() / "Microsoft Flight Simulator" / "Packages";
-    fs::create_directories(steam / "Community");
+    addDemoCommunity(steam);
     fs::create_directories(steam / "Official");
     gf_clearError();
     g_restarting = true;
@@ -327,14 +339,16 @@ TEST_F(StartUpThreadTest, TheControlsAreMadeUsable)
                  &g_parCollisionLiveParkedGnd, &g_parGuidChanges, &g_parBlockCallsign, &g_parMaxLive,
                  &g_parKeepSimTimePar, &g_parTimeShiftDays, &g_parTimeShiftHours, &g_parTimeShiftMins, &g_parSimTime,
                  &g_parLigPrioritize, &g_parScanLiveries, &g_parLigAutomatic, &g_parMsfs2020, &g_parScanAirports,
-                 &g_parLightAircraft, &g_parHelicopters, &g_parHighPerfAircraft, &g_parDestination,
+                 &g_parLightAircraft, &g_parHelicopters, &g_parDestination,
                  &g_parAirportRange, &g_parAirportHeight, &g_parInitialLoadOnly, &g_parParkSoft, &g_parParkFake,
                  &g_parWeek, &g_parNavLightsWhileParked, &g_parMatchingDepth, &g_parCollisionUserGnd}) {
             EXPECT_TRUE(enabled(*on)) << on->controlId;
         }
         for (const Control* off : std::initializer_list<const Control*>{
                  &g_parLearnSoft, &g_parCallsign2Objectid, &g_parFlushStatic, &g_parParkingPercentage,
-                 &g_parMaxFitFl}) {
+                 &g_parMaxFitFl,
+                 // The demo's AI packages hold no high-performance livery: the scan switched the box off.
+                 &g_parHighPerfAircraft}) {
             EXPECT_FALSE(enabled(*off)) << off->controlId;
         }
         EXPECT_EQ(enabled(g_parLateralRange), c.lateralRange);

@@ -139,7 +139,11 @@ TEST_F(SimConnectThread, StopWhileWaitingEndsAtOnce)
 {
     // No simulator: the thread waits between attempts and still stops promptly.
     std::jthread thread(gf_simConnectThread);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Stop only once it waits: a busy machine may not have started the thread within a fixed sleep.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (logCount("Waiting for MSFS 2020 ...") == 0 && std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     thread.request_stop();
     thread.join();
     EXPECT_EQ(logCount("Waiting for MSFS 2020 ..."), 1u);

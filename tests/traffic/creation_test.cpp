@@ -7,10 +7,7 @@
 
 #include "airports/learning/park_slots.h"
 #include "foundation/time/clock.h"
-#include "liveries/index/livery_index.h"
-#include "liveries/index/livery_views.h"
 #include "traffic/creation/creation_attitude.h"
-#include "traffic/creation/livery_services.h"
 #include "traffic/lists/coupled_check.h"
 #include "liveries/aircraft_types.h"
 #include "traffic/lists/ghosts.h"
@@ -99,7 +96,7 @@ TEST_F(Creation, TheCreateRequestCarriesThePositionAttitudeTailNumberAndLivery)
     ASSERT_EQ(g_pendingLiveCreates.size(), 1u);
     const AiCreateRequest& r = g_pendingLiveCreates.front();
     EXPECT_EQ(r.tailNumber, "KLM103");
-    EXPECT_EQ(r.title, "Zavik placeholder livery");
+    EXPECT_EQ(r.title, genericTitle("B738"));
     EXPECT_EQ(r.key, 0x400103);
     EXPECT_DOUBLE_EQ(r.initPosition.latitude, away.lat);
     EXPECT_DOUBLE_EQ(r.initPosition.altitude, 3000);
@@ -289,7 +286,7 @@ TEST_F(Creation, AnAircraftKeepsItsLiveryForItsHexIdUnlessTheSimulatorFailedToCr
     EXPECT_TRUE(logContains(std::string("KLM600   ")) && logContains(" =c= " + std::string(title)));
 
     // A title the simulator refused is never taken from the cache again; nothing else matches here.
-    gf_reportCreateFailure(b);
+    b.reportCreateFailure();
     g_liveAircraft.clear();
     AiAircraft& c = twoPoints(0x400600, "KLM600", away, 3000, 3000, 250);
     dueAt(c, 2900);
@@ -606,19 +603,14 @@ TEST_F(StandCreation, AParkedAircraftStillOnTheStandMakesPlaceOrRefusesTheNewcom
     }
 }
 
-TEST_F(Creation, UntilMatchingIsBuiltAnAircraftGetsAnInstalledLiveryOfItsType)
+TEST_F(Creation, AnAircraftIsCreatedWithTheLiveryMatchingFinds)
 {
-    // Views of titles the index owns, as the livery step leaves them.
-    g_liveryIndex["KLM"]["B738"] = {LiveryTitleEntry{"KLM Boeing 737-800", false}};
-    const std::string transavia = "Transavia Boeing 737-800";
     const std::string klm = "KLM Boeing 737-800";
-    const std::string fsltl = "FSLTL_KLM_B738";
-    const std::string freighter = "Martinair Cargo Boeing 747-400F";
-    g_paxLiveriesByAirline["KLM"]["B738"] = {klm};
-    g_paxLiveriesByAirline["FSL"]["B738"] = {fsltl};
-    g_liveriesByType[g_paxLiveries]["B738"] = {transavia, klm};
-    g_cargoLiveriesByAirline["MPH"]["B744"] = {freighter};
-    g_liveriesByType[g_cargoLiveries]["B744"] = {freighter};
+    const std::string fsltl = "FSLTL_FSL_B738";
+    const std::string freighter = "Lufthansa Cargo Boeing 747-400F";
+    installLiveries({{1, "KLM", "B738", false, klm, "", false},
+                     {1, "FSL", "B738", false, fsltl, "", false},
+                     {1, "DLH", "B744", true, freighter, "", false}});
     struct Case {
         const char* what;
         std::string callsign;
@@ -629,9 +621,9 @@ TEST_F(Creation, UntilMatchingIsBuiltAnAircraftGetsAnInstalledLiveryOfItsType)
     };
     const Case cases[] = {
         {"the airline's own", "KLM1", "B738", "", klm, false},
-        {"another airline's of the type", "DLH1", "B738", "", transavia, false},
+        {"the generic one of the type", "DLH1", "B738", "", genericTitle("B738"), false},
         {"an FSLTL title", "FSL1", "B738", "", fsltl, true},
-        {"a freighter gets a cargo livery", "DLH8", "B744", "D-ABYA", freighter, false},
+        {"a freighter gets its airline's cargo livery", "DLH8", "B744", "D-ABYA", freighter, false},
         {"no livery of the type", "DLH2", "A388", "", "", false},
     };
     std::uint32_t hexid = 0x400900;
@@ -658,12 +650,12 @@ TEST_F(Creation, UntilMatchingIsBuiltAnAircraftGetsAnInstalledLiveryOfItsType)
         EXPECT_EQ(a->reverseThrust, c.reverseThrust);
         EXPECT_EQ(a->erase, c.title.empty());
     }
-    // A title the simulator refused is passed over.
-    gf_reportCreateFailure(*liveByKey(0x400902));
+    // A title the simulator refused is passed over: the next rule's livery.
+    liveByKey(0x400901)->reportCreateFailure();
     g_liveAircraft.clear();
-    AiAircraft& b = twoPoints(0x400910, "DLH3", offsetMetres(away, 0, 3000), 2000, 3000, 250);
+    AiAircraft& b = twoPoints(0x400910, "KLM3", offsetMetres(away, 0, 3000), 2000, 3000, 250);
     dueAt(b, 1900);
-    EXPECT_EQ(b.liveryTitle, klm);
+    EXPECT_EQ(b.liveryTitle, genericTitle("B738"));
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ TEST_F(LiveCreationInSimulator, TrafficIsCreatedLitHandedItsPlanAndRemovedAgain)
         const auto o = objectOf(tail);
         ASSERT_TRUE(o);
         EXPECT_TRUE(o->createdByClient);
-        EXPECT_EQ(o->title, "Zavik placeholder livery");
+        EXPECT_EQ(o->title, genericTitle("B738"));
         EXPECT_TRUE(o->aiReleased);
         // Lights set two seconds after the creation; the toggles before them.
         EXPECT_EQ(o->eventCounts.at("ALL_LIGHTS_TOGGLE"), 2u);
@@ -104,7 +104,7 @@ TEST_F(LiveCreationInSimulator, TrafficIsCreatedLitHandedItsPlanAndRemovedAgain)
     EXPECT_EQ(liveByKey(0x404001)->motionState, MotionState::airborne);
     const auto parked = objectOf("DLH401");
     EXPECT_EQ(liveByKey(0x404002)->motionState, MotionState::parked);
-    EXPECT_TRUE(g_stands[0].taken);
+    EXPECT_FALSE(g_stands[0].taken) << "its data ended: it stands on, its stand no longer counted as taken";
     EXPECT_NEAR(parked->latitude, stand.lat, 1e-9);
     EXPECT_NEAR(parked->longitude, stand.lon, 1e-9);
     EXPECT_NEAR(parked->heading, 1.0, 1e-9);
@@ -112,8 +112,10 @@ TEST_F(LiveCreationInSimulator, TrafficIsCreatedLitHandedItsPlanAndRemovedAgain)
     EXPECT_EQ(liveByKey(0x404003)->motionState, MotionState::taxi);
     EXPECT_EQ(liveByKey(0x404003)->staticCgHeight, 7) << "the simulator's static attitude";
 
-    // The aircraft at the user's aircraft goes at the next second's check.
+    // The aircraft at the user's aircraft (which has taxied on) goes at the next second's check.
     g_parCollisionUserGnd.value = true;
+    const AiAircraft* taxiing = liveByKey(0x404003);
+    placeUser({taxiing->lat, taxiing->lon}, true);
     gf_collisionAvoidance();
     run(20);
     EXPECT_FALSE(objectOf("DLH402"));
@@ -132,14 +134,14 @@ TEST_F(LiveCreationInSimulator, TrafficIsCreatedLitHandedItsPlanAndRemovedAgain)
 TEST_F(LiveCreationInSimulator, ATitleTheSimulatorCannotCreateIsReportedAndNotTriedAgain)
 {
     si::Scenario scenario = airportScenario();
-    scenario.failTitles = {"Zavik placeholder livery"};
+    scenario.failTitles = {genericTitle("B738")};
     connect(scenario);
     step(1);
     twoRecords(0x404010, "DLH410", offsetMetres(frankfurt, 5556, 0), 3000, 250);
     run(400);
     EXPECT_TRUE(si::objects().empty());
     EXPECT_TRUE(g_liveAircraft.empty());
-    EXPECT_TRUE(logContains("DLH410 \"Zavik placeholder livery\" could not be created by your Sim!"));
+    EXPECT_TRUE(logContains("DLH410 \"" + genericTitle("B738") + "\" could not be created by your Sim!"));
     // The same hex id again: no title left to choose, so no creation request.
     twoRecords(0x404010, "DLH410", offsetMetres(frankfurt, 5556, 0), 3000, 250);
     si::clearRecording();

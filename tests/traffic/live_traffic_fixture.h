@@ -13,6 +13,9 @@
 #include "foundation/geo.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "liveries/dbase_fixture.h"
+#include "liveries/index/livery_index_reset.h"
+#include "liveries/installed_liveries.h"
+#include "liveries/matching/create_failures.h"
 #include "traffic/creation/livery_choice.h"
 #include "traffic/creation/post_creation.h"
 #include "traffic/events/sim_message_handler.h"
@@ -22,6 +25,7 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace traffic_test {
@@ -72,6 +76,14 @@ inline void readSmallDbase()
     gf_readDbaseFile(g_dbaseTempFile());
 }
 
+using livtest::genericTitle;
+
+// The livery tables with these liveries and a generic livery of every type of the data base.
+inline void installLiveries(std::vector<LiveryData> liveries = {})
+{
+    livtest::installLiveries(std::move(liveries), g_knownTypes);
+}
+
 class LiveTrafficTest : public TrafficTest {
 protected:
     void SetUp() override
@@ -80,12 +92,17 @@ protected:
         // Room as the run's start makes it: references to listed aircraft stay valid.
         g_liveAircraft.reserve(512);
         readSmallDbase();
+        installLiveries();
         // The user's aircraft parked far from the traffic unless a test moves it.
         placeUser(LatLon{parkLat + 1, parkLon}, true);
     }
 
     void TearDown() override
     {
+        g_liveryTitleCache.clear();
+        g_failedLiveryTitles.clear();
+        g_failedLiveryTypes.clear();
+        gf_resetLiveryIndex();
         gf_clearDbaseTables();
         TrafficTest::TearDown();
     }

@@ -51,6 +51,7 @@ protected:
     {
         setOnSleep({});
         gf_resetTrafficState();
+        gf_resetLiveryIndex();
         si::shutdown();
         ShellRunTest::TearDown();
     }
@@ -160,6 +161,7 @@ TEST_F(TrafficExit, AircraftCreatedFromTrafficAreAllGoneAfterTheExitAndAfterARes
         si::startStepped(ztest::airportScenario());
         ASSERT_TRUE(gf_connectToSimulator(true));
         traffic_test::readSmallDbase();
+        traffic_test::installLiveries();  // a generic livery of every type
         g_trafficTicks = 0;
         g_userOnGround = true;  // parked, as the scenario has it
         // Two aircraft flying 3 nm north of the user, due in 4 s.

@@ -244,6 +244,8 @@ TEST_F(TrafficTick, EveryAircraftInTheSimulatorGetsOnePositionEachTick)
         a.verticalSpeed = 5;
         a.trueAirspeed = 140;
         a.heading = 1;
+        // Its front point is not due yet and the segment has no steps: the motion holds it where it is.
+        a.stream.front().dueTick = 1 << 30;
         g_liveAircraft.push_back(a);
     }
     for (int tick = 0; tick < 5; ++tick) {

@@ -1,6 +1,6 @@
 // zavik_datagen: makes the program's data files from their readable source.
 //
-//   zavik_datagen SOURCE [--server DIR] [--input DIR] [--output DIR]
+//   zavik_datagen SOURCE [--server DIR] [--input DIR] [--output DIR] [--ai-packages DIR]
 //                        [--addon-airports FILE --community DIR]
 //
 // --server DIR writes DIR/dbase/dbase.zip, DIR/aig/AIG-regcodes.zip and the
@@ -8,10 +8,12 @@
 // download server's layout); --input DIR writes fixes.xml, airports_msfs.xml
 // and airports_msfs_names.xml into DIR (the program's input folder); --output
 // DIR writes LiveriesScanned.xml into DIR (the program's output folder);
-// --addon-airports FILE writes the add-on airport packages FILE describes into
-// the Community folder DIR.
+// --ai-packages DIR writes AI aircraft packages for a Community folder into
+// DIR; --addon-airports FILE writes the add-on airport packages FILE describes
+// into the Community folder DIR.
 
 #include "addon_packages.h"
+#include "community_liveries.h"
 #include "data_files.h"
 #include "data_source.h"
 
@@ -26,7 +28,7 @@ namespace {
 
 int lf_usage()
 {
-    std::cerr << "usage: zavik_datagen SOURCE [--server DIR] [--input DIR] [--output DIR]"
+    std::cerr << "usage: zavik_datagen SOURCE [--server DIR] [--input DIR] [--output DIR] [--ai-packages DIR]"
                  " [--addon-airports FILE --community DIR]\n";
     return 2;
 }
@@ -50,6 +52,7 @@ int main(int argc, char** argv)
     fs::path serverDir;
     fs::path inputDir;
     fs::path outputDir;
+    fs::path aiPackagesDir;
     fs::path addonAirportsFile;
     fs::path communityDir;
     for (int i = 2; i < argc; ++i) {
@@ -63,6 +66,8 @@ int main(int argc, char** argv)
             inputDir = argv[++i];
         } else if (option == "--output") {
             outputDir = argv[++i];
+        } else if (option == "--ai-packages") {
+            aiPackagesDir = argv[++i];
         } else if (option == "--addon-airports") {
             addonAirportsFile = argv[++i];
         } else if (option == "--community") {
@@ -101,6 +106,9 @@ int main(int argc, char** argv)
         if (!outputDir.empty()) {
             fs::create_directories(outputDir);
             lf_writeText(outputDir / "LiveriesScanned.xml", datagen::gf_liveriesScannedXml(source));
+        }
+        if (!aiPackagesDir.empty()) {
+            datagen::gf_writeCommunityLiveries(source, aiPackagesDir);
         }
         if (addonAirportsFile.empty() != communityDir.empty()) {
             return lf_usage();

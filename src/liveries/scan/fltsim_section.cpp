@@ -95,15 +95,15 @@ bool lf_isPrivateCategory(const std::string& model)
 
 }  // namespace
 
-std::list<LiveryData> gf_procesFltSimSection(int priority, const SectionLines& lines, const std::string& model,
-                                             const std::filesystem::path& file, std::string_view folder)
+void gf_procesFltSimSection(int priority, const SectionLines& lines, const std::string& model,
+                            const std::filesystem::path& file, std::string_view folder, FileLiveries& out)
 {
     std::list<LiveryData> result;
-    FltsimSection s{priority, file, folder, model, lines, result, {}, {}, {}, {}, true};
+    FltsimSection s{priority, file, folder, model, lines, result, {}, {}, {}, {}};
     const bool suppressStub = g_parSuppressStub.value;
     for (const std::string_view line : lines) {
         if (lf_readLine(s, line, suppressStub) == LineStep::dropped) {
-            return result;
+            return;
         }
     }
     // Light, high-performance and rotorcraft models without an airline fly privately.
@@ -112,23 +112,24 @@ std::list<LiveryData> gf_procesFltSimSection(int priority, const SectionLines& l
     }
     if (s.title.empty()) {
         lf_reportSection(s, "misses title");
-        return result;
+        return;
     }
     if (g_dontUseTitles.contains(s.title)) {
-        return result;
+        return;
     }
     if (s.airline.empty()) {
         lf_reportSection(s, "empty icao_airline=");
-        return result;
+        return;
     }
     std::vector<std::string_view> codes = gf_splitCommaViews(s.airline);
     std::sort(codes.begin(), codes.end());
     codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
-    s.unique = true;
     for (const std::string_view code : codes) {
         gf_makeLivery(s, std::string(code));
     }
-    return result;
+    // A taken title costs each of the section's liveries one line.
+    gf_addSectionLiveries(out, std::move(result),
+                          fmt::format("{} {} title \"{}\" already exists", s.folder, s.header(), s.title));
 }
 
 void gf_makeLivery(FltsimSection& s, std::string code)
@@ -149,11 +150,5 @@ void gf_makeLivery(FltsimSection& s, std::string code)
     }
     const bool cargo =
         s.parkingTypes.find("CARGO") != std::string::npos && s.parkingTypes.find("GATE") == std::string::npos;
-    LiveryData livery(s.priority, code, s.model, cargo, s.title, s.atcId, s.unique);
-    if (livery.airline.empty()) {
-        lf_reportSection(s, fmt::format("title \"{}\" already exists", s.title));
-        return;
-    }
-    s.result.push_back(std::move(livery));
-    s.unique = false;
+    s.result.emplace_back(s.priority, std::move(code), s.model, cargo, s.title, s.atcId, false);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The rules for one [fltsim.N] section of a general AI package: which keys it
 // must hold, which are refused, and the liveries it makes (one per airline
-// code of its icao_airline list).
+// code of its icao_airline list). The liveries claim their title; the walk
+// settles the claim (file_liveries.h).
 
+#include "liveries/scan/file_liveries.h"
 #include "liveries/scan/livery_data.h"
 #include "liveries/scan/section_splitter.h"
 
@@ -23,13 +25,12 @@ struct FltsimSection {
     std::string airline;       // may hold a comma list of codes
     std::string parkingTypes;  // upper case
     std::string atcId;
-    bool unique = true;  // the next livery made registers the title
 
     std::string_view header() const { return lines.front(); }
 };
 
-// The liveries of one section, in the order made.
-std::list<LiveryData> gf_procesFltSimSection(int priority, const SectionLines& lines, const std::string& model,
-                                             const std::filesystem::path& file, std::string_view folder);
+// Appends the liveries of one section, in the order made, with their title claim.
+void gf_procesFltSimSection(int priority, const SectionLines& lines, const std::string& model,
+                            const std::filesystem::path& file, std::string_view folder, FileLiveries& out);
 // The last checks of one airline code and its livery, appended to section.result.
 void gf_makeLivery(FltsimSection& section, std::string code);

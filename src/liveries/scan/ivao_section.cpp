@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <list>
 
 namespace fs = std::filesystem;
 
@@ -144,47 +145,45 @@ std::string gf_airlineOfIvaoTitle(std::string_view title, std::string_view model
     return std::string(title.substr(at, lf_airlineChars));
 }
 
-LiveryData gf_processIvaoSection(int priority, const SectionLines& lines, const std::string& model,
-                                 const fs::path& file, std::string_view folder)
+void gf_processIvaoSection(int priority, const SectionLines& lines, const std::string& model,
+                           const fs::path& file, std::string_view folder, FileLiveries& out)
 {
     IvaoSection s{folder, lines.front(), {}, {}, {}, {}};
     const bool special = lf_isSpecialFolder(folder);
     for (const std::string_view line : lines) {
         if (!lf_readLine(s, line)) {
-            return {};
+            return;
         }
     }
     const std::string textureName = "texture." + s.texture;
     const fs::path textureFolder = fs::path(folder) / textureName;
     if (!gf_hasFolderIcase(fs::path(folder), textureName)) {
         gf_reportIncompleteSection(fmt::format("{} {} does not exist", textureFolder.string(), s.header));
-        return {};
+        return;
     }
     if (s.title.empty()) {
         s.report(" misses title");
-        return {};
+        return;
     }
     if (g_dontUseTitles.contains(s.title)) {
-        return {};
+        return;
     }
     std::string airline = gf_airlineOfIvaoTitle(s.title, model, special);
     if (airline.empty()) {
         s.report(" misses airlinecode in title");
-        return {};
+        return;
     }
     if (gf_isHouseColourCode(airline)) {
         airline = "ZZZ";
     }
     if (!gf_isKnownAirline(airline)) {
         gf_reportInvalidAirline(airline, file, s.header);
-        return {};
+        return;
     }
     if (airline == "ZZZ") {
         s.atcId.clear();
     }
-    LiveryData livery(priority, airline, model, false, s.title, s.atcId, true);
-    if (livery.airline.empty()) {
-        s.report(" title already exists: " + s.title);
-    }
-    return livery;
+    std::list<LiveryData> livery;
+    livery.emplace_back(priority, std::move(airline), model, false, s.title, s.atcId, false);
+    gf_addSectionLiveries(out, std::move(livery), fmt::format("{} {} title already exists: {}", folder, s.header, s.title));
 }

@@ -3,16 +3,16 @@
 // read from the title (the model, then the airline code), the section must
 // name an existing texture folder, and IVAO liveries are never cargo.
 
-#include "liveries/scan/livery_data.h"
+#include "liveries/scan/file_liveries.h"
 #include "liveries/scan/section_splitter.h"
 
 #include <filesystem>
 #include <string>
 #include <string_view>
 
-// The livery of one section; a record with an empty airline means none.
-LiveryData gf_processIvaoSection(int priority, const SectionLines& lines, const std::string& model,
-                                 const std::filesystem::path& file, std::string_view folder);
+// Appends the livery of one section, if it makes one, with its title claim.
+void gf_processIvaoSection(int priority, const SectionLines& lines, const std::string& model,
+                           const std::filesystem::path& file, std::string_view folder, FileLiveries& out);
 
 // The airline code of an IVAO title: the title is the model (followed by "W"
 // in the special packages), blanks, then three word characters and anything;

@@ -6,6 +6,7 @@
 #include "liveries/scan/fltsim_numbering.h"
 #include "liveries/scan/fltsim_section.h"
 #include "liveries/scan/ivao_section.h"
+#include "liveries/scan/scan_reports.h"
 #include "liveries/scan/section_splitter.h"
 
 #include <fmt/format.h>
@@ -28,9 +29,9 @@ bool lf_readCheckedLines(const fs::path& file, TextLines& text, std::vector<Brac
     return gf_checkFltsimNumbers(brackets, file);
 }
 
-std::list<LiveryData> lf_searchFile(int priority, const fs::path& file)
+FileLiveries lf_searchFile(int priority, const fs::path& file)
 {
-    std::list<LiveryData> result;
+    FileLiveries result;
     TextLines text;
     std::vector<BracketLine> brackets;
     if (!lf_readCheckedLines(file, text, brackets)) {
@@ -43,7 +44,7 @@ std::list<LiveryData> lf_searchFile(int priority, const fs::path& file)
     const std::string folder = gf_packageFolderOf(file);
     gf_splitSections(text.lines, brackets, SectionEnd::general, [&](const SectionLines& section) {
         try {
-            result.splice(result.end(), gf_procesFltSimSection(priority, section, model, file, folder));
+            gf_procesFltSimSection(priority, section, model, file, folder, result);
         } catch (const std::exception& e) {
             gf_logLine(fmt::format("exception in lf_procesFltSimSection: {}, file: {}", e.what(), file.string()));
             throw;
@@ -61,19 +62,23 @@ std::string gf_packageFolderOf(const fs::path& file)
     return separator == std::string::npos ? std::string() : text.substr(0, separator);
 }
 
-std::list<LiveryData> gf_searchLiveriesinFile(int priority, const fs::path& file)
+FileLiveries gf_searchLiveriesinFile(int priority, const fs::path& file)
 {
     try {
-        return lf_searchFile(priority, file);
+        FixLineCapture fixes;
+        FileLiveries result = lf_searchFile(priority, file);
+        result.fixLines = fixes.take();
+        return result;
     } catch (const std::exception& e) {
         gf_logLine(fmt::format("exception in lf_searchLiveriesinFile {}: {}", file.string(), e.what()));
         throw;
     }
 }
 
-std::list<LiveryData> gf_searchIvaoLiveriesInFile(int priority, const fs::path& file)
+FileLiveries gf_searchIvaoLiveriesInFile(int priority, const fs::path& file)
 {
-    std::list<LiveryData> result;
+    FixLineCapture fixes;
+    FileLiveries result;
     const std::string model = gf_ivaoModelFromPath(file);
     if (model.empty()) {
         return result;
@@ -88,10 +93,8 @@ std::list<LiveryData> gf_searchIvaoLiveriesInFile(int priority, const fs::path& 
     }
     const std::string folder = gf_packageFolderOf(file);
     gf_splitSections(text.lines, brackets, SectionEnd::ivao, [&](const SectionLines& section) {
-        LiveryData livery = gf_processIvaoSection(priority, section, model, file, folder);
-        if (!livery.airline.empty()) {
-            result.push_back(std::move(livery));
-        }
+        gf_processIvaoSection(priority, section, model, file, folder, result);
     });
+    result.fixLines = fixes.take();
     return result;
 }

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 std::list<std::string> g_invalidAirlineLines;
 std::mutex g_invalidAirlineMutex;
 std::list<std::string> g_invalidModelLines;
@@ -30,6 +32,8 @@ void lf_append(Container& lines, std::mutex& mutex, std::string line)
     lines.push_back(std::move(line));
 }
 
+thread_local std::vector<std::string>* t_capturedFixLines = nullptr;
+
 template <typename Container>
 void lf_clear(Container& lines, std::mutex& mutex)
 {
@@ -53,7 +57,29 @@ void gf_reportInvalidModel(std::string_view code, const std::filesystem::path& f
 
 void gf_reportFix(std::string line)
 {
+    if (t_capturedFixLines != nullptr) {
+        t_capturedFixLines->push_back(std::move(line));
+        return;
+    }
     lf_append(g_fixLines, g_fixLinesMutex, std::move(line));
+}
+
+FixLineCapture::FixLineCapture()
+{
+    t_capturedFixLines = &lines_;
+}
+
+FixLineCapture::~FixLineCapture()
+{
+    t_capturedFixLines = nullptr;
+    for (std::string& line : lines_) {
+        lf_append(g_fixLines, g_fixLinesMutex, std::move(line));
+    }
+}
+
+std::vector<std::string> FixLineCapture::take()
+{
+    return std::exchange(lines_, {});
 }
 
 void gf_reportInvalidCfg(std::string line)

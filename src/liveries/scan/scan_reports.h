@@ -44,6 +44,24 @@ void gf_reportInvalidCfg(std::string line);
 void gf_reportIncompleteSection(std::string line);
 void gf_reportNoFltsimSection(std::string line);
 
+// While one lives on a thread, gf_reportFix keeps that thread's lines in it
+// instead of the collector: a worker task hands its fix lines over with its
+// liveries, so they reach the collector in walk order (file_liveries.h), not in
+// the order the workers happen to run. Lines not taken (a task that failed)
+// go to the collector when it ends. One per thread at a time.
+class FixLineCapture {
+public:
+    FixLineCapture();
+    ~FixLineCapture();
+    FixLineCapture(const FixLineCapture&) = delete;
+    FixLineCapture& operator=(const FixLineCapture&) = delete;
+
+    std::vector<std::string> take();
+
+private:
+    std::vector<std::string> lines_;
+};
+
 // Empties the eight collectors, the scan's title set and the don't-use titles.
 // Called only when no worker task of the scan is left.
 void gf_clearScanReports();

@@ -6,6 +6,7 @@
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/time/time_shift.h"
 #include "foundation/time/traffic_clock.h"
+#include "liveries/matching/matching_summary.h"
 #include "platform/ui/ui.h"
 #include "shell/exit/exit_request.h"
 #include "shell/run/main_loop_end.h"
@@ -72,7 +73,6 @@ void lf_settleSettings(ExitReason reason)
         g_parSimTime.save();
         gf_zeroTimeShift();
     }
-    // Hook (liveries): gf_logLiveryMatchingSummary, then gf_logNoMatch.
 }
 
 // Step 17: waits for the other program threads, joins those that ended and
@@ -150,6 +150,11 @@ ExitEnd lf_exitSequence(ExitReason reason, int delaySeconds)
     }
     gf_removeFlightPlanFolder();
     lf_settleSettings(reason);
+    // The matching's tallies are the main loop's: read only once it has ended.
+    if (!gf_isRestart(reason) && mainLoopEnded) {
+        gf_logLiveryMatchingSummary();
+        gf_logNoMatch();
+    }
     if (mainLoopEnded) {
         // Hook (airports and parking): when a park airport is set, gf_clearParkedAircraft.
     }

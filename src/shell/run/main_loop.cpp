@@ -12,6 +12,7 @@
 #include "foundation/time/traffic_clock.h"
 #include "foundation/time/utc_time.h"
 #include "foundation/time/week_slot.h"
+#include "liveries/matching/matching_summary.h"
 #include "platform/os/timer_resolution.h"
 #include "shell/exit/exit_request.h"
 #include "shell/window/gui_hand_over.h"
@@ -186,7 +187,7 @@ void lf_every60Seconds(std::int32_t n)
 
 void lf_every20Minutes()
 {
-    // Hook (liveries): gf_logNoMatch.
+    gf_logNoMatch();
     if (g_apfLoaded && (!g_parInitialLoadOnly.value || g_parRtParktrafficOnly.value) && !g_reloadRequested) {
         g_reloadRequested = true;
     }
@@ -195,7 +196,7 @@ void lf_every20Minutes()
 void lf_every24Hours()
 {
     g_loopSeconds = 0;
-    // Hook (liveries): gf_logLiveryMatchingSummary.
+    gf_logLiveryMatchingSummary();
     g_liveryTitleCache.clear();
 }
 

@@ -15,11 +15,11 @@
 #include "foundation/worker_throttle.h"
 #include "liveries/aircraft_dbase.h"
 #include "liveries/aircraft_types.h"
-#include "liveries/index/livery_processing.h"
 #include "liveries/type_fixes.h"
 #include "shell/exit/exit_request.h"
 #include "shell/startup/airport_scan_command.h"
 #include "shell/startup/file_status.h"
+#include "shell/startup/livery_scan_command.h"
 #include "shell/startup/folder_tree.h"
 #include "shell/window/main_window.h"
 #include "shell/startup/my_simaddon_links.h"
@@ -149,14 +149,7 @@ void lf_rescanWhenResultIsGone()
 // output/LiveriesScanned.xml; either way the livery index is built.
 void lf_liveryStep()
 {
-    if (g_parScanLiveries.value) {
-        // Hook (liveries): gf_scanLiveries(true, LIG_AUTOMATIC, LIG_PRIORITIZE, lfolder0..9), which reads
-        // the don't-use titles first (gf_readDontUseTitles) and processes the liveries found
-        // (gf_processScannedLiveries); then SCAN_LIVERIES off.
-        gf_logWarning("the livery scan is not built yet: no liveries scanned");
-        return;
-    }
-    gf_readBackLiveries();
+    gf_runLiveryScan(g_parScanLiveries.value);
 }
 
 // The add-on airport scan, when SCAN_AIRPORTS is set.

@@ -2,7 +2,7 @@
 
 #include "foundation/log.h"
 #include "foundation/settings/settings_catalogue.h"
-#include "traffic/creation/livery_services.h"
+#include "liveries/matching/create_failures.h"
 #include "traffic/records/ai_aircraft.h"
 
 #include <fmt/format.h>
@@ -16,7 +16,7 @@ bool AiAircraft::chooseLivery()
         return true;
     }
     if (const auto cached = g_liveryTitleCache.find(key); cached != g_liveryTitleCache.end()) {
-        if (gf_liveryTitleFailed(cached->second)) {
+        if (gf_isFailedLiveryTitle(cached->second)) {
             g_liveryTitleCache.erase(cached);
         } else {
             liveryTitle = cached->second;
@@ -28,7 +28,7 @@ bool AiAircraft::chooseLivery()
             return true;
         }
     }
-    gf_matchLiveLivery(*this);
+    matchLivery();
     if (liveryTitle.empty()) {
         return false;
     }

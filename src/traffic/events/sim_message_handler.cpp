@@ -2,7 +2,6 @@
 
 #include "foundation/log.h"
 #include "simlink/user/aircraft_around.h"
-#include "traffic/creation/livery_services.h"
 #include "traffic/creation/post_creation.h"
 #include "traffic/events/flight_plans.h"
 #include "traffic/records/aircraft_removal.h"
@@ -127,7 +126,7 @@ void lf_createFailedIn(std::vector<Aircraft>& list, std::int32_t key)
     if (a == list.end()) {
         return;
     }
-    gf_reportCreateFailure(*a);
+    a->reportCreateFailure();
     lf_erase(list, a);
 }
 

@@ -7,7 +7,9 @@
 #include "traffic/records/track_point.h"
 
 #include <cstdint>
+#include <cstddef>
 #include <deque>
+#include <optional>
 
 struct RtLiveRecord;
 struct SimMessage;
@@ -21,11 +23,15 @@ struct AiAircraft : SimAircraft {
     // A new aircraft, not in the simulator, with the first received point as its stream.
     AiAircraft(const TrackPoint& first, AircraftRecord record, double recordDataTime);
 
-    // The position stream (its own files under traffic/motion/).
+    // The position stream and the motion (their own files under traffic/motion/).
     // Intake of one received position for this aircraft.
     void addPosition(TrackPoint point);
     // Prepares the stream for the aircraft's creation again after a livery change.
     void prepareRecreation();
+    // The front point has fallen due: plan the segment to the next one (traffic tick, simStatus 2).
+    void advanceStream();
+    // One tick of motion along the planned segment (traffic tick, after the advance).
+    void moveOneTick();
     // The end of a taxi-in: the nearest free stand within 55 m (wide, with the
     // fallback) or 20 m of the stream's last point is assigned and the aircraft
     // sent there (airports/conflicts/park_at_nearest_stand.cpp). True when a
@@ -104,9 +110,12 @@ struct AiAircraft : SimAircraft {
     std::int32_t awayCount = 0;
     double course = 0;       // radians
     double agl = g_initialAglFt;  // feet above ground
-    // Hook (live traffic): the ground curve of the leg (its open ends not-a-number)
-    // comes with the ground movement.
-    std::int32_t flarePhase = 0;
+    // Hook (ground movement): the ground curve of the leg (its open ends not-a-number).
+    bool turning = false;     // turning in place towards course on the ground
+    double headingError = 0;  // degrees: the turn to course when the ground leg was planned
+    std::int32_t flarePhase = 0;  // 0 none, 1 to 4 the flare's phases
+    std::optional<double> flareElevation;  // feet: the ground the flare measures from
+    double flareHeight = 0;       // feet
     double touchdownHeading = 0;  // radians: the heading at the touchdown
     bool approach = false;
     bool landedHere = false;
@@ -115,6 +124,9 @@ struct AiAircraft : SimAircraft {
     bool derotating = false;
     bool landingRoll = false;
     bool leavingStand = false;
+    bool climbOut = false;          // the climb-out settings were sent near the ground
+    bool highSettingsSent = false;  // the settings for 10000 ft and above were sent
+    bool lowLightsSent = false;     // the lights for below 10000 ft were sent
     double standDistanceFirst = 0;  // nautical miles
     double standDistanceLast = 0;   // nautical miles
     // Where the stand search last looked (the last stream position it searched from).
@@ -126,4 +138,43 @@ struct AiAircraft : SimAircraft {
     // The heading kept over a removal for a re-creation, the creation's initial heading.
     double savedHeading = 0;  // radians
     bool hasSavedHeading = false;
+
+    // The motion's own steps (traffic/motion/).
+    bool checkNewPoint(TrackPoint& point) const;
+    bool addApproachPoint(TrackPoint& point);
+    void pruneStoppedRun(const TrackPoint& point);
+    void stepToNext();
+    bool extendStream();
+    void extrapolate(std::int32_t count);
+    void retimeNext(std::int32_t travelTicks);
+    void retimeStop();
+    std::int32_t heldInWindows(std::int32_t due, std::int32_t wasDue, std::int32_t now) const;
+    void timeAirSegment();
+    void timeGroundSegment();
+    void planGroundSegment();
+    void groundSegment();
+    void airSegment();
+    void planBank(double turn);
+    void altitudeSettings();
+    void highConfig();
+    void lowConfig();
+    double approachRate() const;
+    void groundPointsInAir();
+    bool skipToAirborne(std::size_t k);
+    bool allAheadAirborne() const;
+    bool allAheadAtRotationSpeed() const;
+    void rollForTakeoff(std::int32_t throttle);
+    void startTakeoffRoll();
+    void startTouchAndGo();
+    void takeoffThrottle();
+    void takeoffStartTest();
+    void startTakeoff();
+    void takeoffTick();
+    void flareTick();
+    void landingRollStep();
+    double turnAtNext() const;
+    double segmentSpeed() const;
+    std::int32_t ticksToNext() const;
+    void shrinkWindows();
+    void openWindows();
 };

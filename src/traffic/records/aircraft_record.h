@@ -12,6 +12,9 @@
 #include <string>
 #include <string_view>
 
+struct AirlineTypeKey;
+struct Stand;
+
 struct AircraftRecord : TrafficIdentity {
     std::int32_t category = 0;  // AircraftCategory, 0 Light to 5 Rotorcraft
     bool cargo = false;
@@ -52,6 +55,23 @@ struct AircraftRecord : TrafficIdentity {
     // A callsign of three upper-case letters, a digit and more gives the airline:
     // airline := its first three letters and true; otherwise false and nothing changes.
     bool airlineFromCallsign();
+
+    // Livery matching (liveries/matching/), main-loop thread. Never a title the
+    // simulator failed to create.
+    // A live aircraft without a title: liveryTitle := the best match up to
+    // MATCHING_DEPTH, or stays empty; counts the step and sets reverseThrust.
+    void matchLivery();
+    // A static aircraft planned on the stand (its cargo mark and id are read):
+    // a title set already is kept; returns whether a title is set.
+    bool matchStaticLivery(const Stand& stand);
+    // The three look-ups; each sets liveryTitle on success and returns whether it is set.
+    bool matchByRegcode();
+    bool matchAirlineType(const AirlineTypeKey& key);
+    bool matchType(std::string_view type);
+    // The simulator refused to create the aircraft with its liveryTitle: shows
+    // it, never chooses the title again, and at the 20th such title throws user
+    // error 81.
+    void reportCreateFailure() const;
 };
 
 // Key values of the two kinds of aircraft.

@@ -13,6 +13,7 @@
 #include "traffic/events/sim_message_handler.h"
 #include "traffic/handover/traffic_handover.h"
 #include "traffic/handover/traffic_ticks.h"
+#include "traffic/motion/motion_step.h"
 #include "traffic/records/held_stand.h"
 #include "traffic/tick/buffered_batch.h"
 #include "traffic/tick/traffic_state.h"
@@ -31,16 +32,13 @@ AiPositionUpdate lf_positionOf(const AiAircraft& a)
 }
 
 // Every aircraft in the simulator gets a position every tick, also when it stands still.
-void lf_stepLiveAircraft([[maybe_unused]] std::int32_t t)
+void lf_stepLiveAircraft(std::int32_t t)
 {
     bool anyErase = false;
     for (AiAircraft& a : g_liveAircraft) {
         if (a.simStatus == SimStatus::inSim) {
-            // Hook (live traffic): when t is at or past the front point's dueTick,
-            // a.advanceStream(), then verticalSpeed := verticalRate / 60 and
-            // trueAirspeed := 0 when the new front point is stopped, else airspeed.
+            gf_advanceAndMove(a, t);
             if (a.simStatus == SimStatus::inSim) {
-                // Hook (live traffic): when the front point is not stopped, a.moveOneTick().
                 g_positionFill->push_back(lf_positionOf(a));
             }
         } else if (a.simStatus == SimStatus::notInSim) {

@@ -1,0 +1,36 @@
+#pragma once
+// What one aircraft.cfg gives the livery scan: its liveries in the order made,
+// the claim of each section on its title, and the file's fix lines.
+//
+// A title makes one livery only, whichever file holds it. The worker tasks read
+// their files in any order and at any speed, so they only claim titles; the
+// walk settles the claims of each file on its own thread in walk order. The
+// file first in walk order keeps a title, and two scans of one tree give the
+// same liveries whatever the number of workers.
+
+#include "liveries/scan/livery_data.h"
+
+#include <cstddef>
+#include <list>
+#include <string>
+#include <vector>
+
+// One section's liveries, all of one title.
+struct TitleClaim {
+    std::size_t liveries = 0;  // the next this many liveries of the file's list
+    std::string takenReport;   // the IncompleFltsimSections line for each of them when the title is taken
+};
+
+struct FileLiveries {
+    std::list<LiveryData> liveries;
+    std::vector<TitleClaim> claims;     // in list order; together they hold every livery
+    std::vector<std::string> fixLines;  // the file's Fixes.txt lines in the order found
+};
+
+// Appends the section's liveries (all of one title; none: nothing) with their claim.
+void gf_addSectionLiveries(FileLiveries& file, std::list<LiveryData> liveries, std::string takenReport);
+
+// Registers each claim's title in g_scannedTitles, in list order: a title that
+// is taken already drops the claim's liveries, each with its report line. The
+// fix lines go to their collector. Returns the liveries that stand, in order.
+std::list<LiveryData> gf_settleTitleClaims(FileLiveries&& file);

@@ -1,0 +1,79 @@
+// One tick of motion: the position and heading move by the segment's steps (or
+// turn in place towards the course on the ground), then the attitude and the
+// altitude follow the take-off, the flare, the de-rotation or the segment's steps.
+
+#include "foundation/geo.h"
+#include "traffic/motion/motion_angles.h"
+#include "traffic/motion/motion_constants.h"
+#include "traffic/records/ai_aircraft.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool lf_turnsInPlace(const AiAircraft& a)
+{
+    switch (a.motionState) {
+        case MotionState::pushBack:
+        case MotionState::pushedBack:
+        case MotionState::taxi:
+            return a.turning;
+        case MotionState::taxiToStand:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void AiAircraft::moveOneTick()
+{
+    // Hook (ground movement): with a ground curve running, position and heading come
+    // from the curve and the steps below are not applied.
+    if (lf_turnsInPlace(*this)) {
+        const double turn = gf_turnRad(heading, course);
+        if (std::abs(turn) > g_turnDeadBandDeg * g_degToRad) {
+            heading += turn > 0 ? turnRate : -turnRate;
+        }
+    } else {
+        heading += headingStep;
+    }
+    heading = gf_wrapHeading(heading);
+    if (motionState != MotionState::pushedBack) {
+        lat += latStep;
+        lon += lonStep;
+    }
+    lon = gf_wrapLongitude(lon);
+
+    if (motionState == MotionState::takeOff) {
+        takeoffTick();
+        return;
+    }
+    flareTick();
+    if (derotating) {
+        pitch += pitchStep;
+        if (pitch > staticPitch) {
+            pitch = staticPitch;
+            pitchStep = 0;
+            bank = 0;
+            bankStep = 0;
+            derotating = false;
+            flarePhase = 0;
+        }
+        bank += bankStep;
+        return;
+    }
+    if (flarePhase == 0 && onGround) {
+        pitch = staticPitch;
+        bank = 0;
+        return;
+    }
+    pitch += pitchStep;
+    if (flarePhase > 0) {
+        pitch = std::max(pitch, g_flarePitchRad);
+    }
+    bank += bankStep;
+    altitude += altitudeStep;
+}

@@ -1,0 +1,147 @@
+// The intake of a received position into an aircraft's stream: which points
+// count, stopped runs, due ticks that increase along the stream, and the take-off
+// and touch and go seen in the data.
+
+#include "foundation/geo.h"
+#include "traffic/handover/traffic_ticks.h"
+#include "traffic/motion/motion_angles.h"
+#include "traffic/motion/motion_constants.h"
+#include "traffic/motion/motion_observer.h"
+#include "traffic/records/ai_aircraft.h"
+#include "traffic/records/aircraft_removal.h"
+
+#include <cmath>
+
+namespace {
+
+LatLon lf_at(const TrackPoint& p)
+{
+    return LatLon{p.lat, p.lon};
+}
+
+// The next point is due at least one tick after the last one.
+void lf_dueAfter(TrackPoint& point, const TrackPoint& last)
+{
+    if (point.dueTick <= last.dueTick) {
+        point.dueTick = last.dueTick + 1;
+    }
+}
+
+void lf_append(AiAircraft& aircraft, const TrackPoint& point)
+{
+    aircraft.stream.push_back(point);
+    if (const MotionObserver& observer = gf_motionObserver(); observer.taken) {
+        observer.taken(aircraft, point);
+    }
+}
+
+}  // namespace
+
+void AiAircraft::addPosition(TrackPoint point)
+{
+    if (stream.size() > g_largestStream) {
+        gf_removeAiAircraft(*this);
+        return;
+    }
+    if (stream.empty()) {
+        lf_append(*this, point);
+        return;
+    }
+    if (motionState == MotionState::newAircraft) {
+        if (checkNewPoint(point)) {
+            lf_dueAfter(point, stream.back());
+            lf_append(*this, point);
+        }
+        return;
+    }
+    switch (motionState) {
+        case MotionState::taxiToStand:
+        case MotionState::parked:
+            // Hook (ground movement): once simStatus is 2, checkStandPoint decides
+            // whether the point is taken. Until then the aircraft stays where it is.
+            return;
+        case MotionState::pushBack:
+            // Hook (ground movement): while pushBackTicks is 2 the point tells the side of
+            // the push-back turn. It is never appended.
+            return;
+        case MotionState::pushedBack:
+            // Hook (ground movement): the start test takes a point far enough from the
+            // push-back position and switches to taxi; until then points are dropped.
+            return;
+        default:
+            break;
+    }
+    if (approach || landingRoll) {
+        if (!addApproachPoint(point)) {
+            return;
+        }
+    } else {
+        if (!checkNewPoint(point)) {
+            return;
+        }
+        if (extrapolationCount > 0) {
+            const double turn = gf_turnRad(heading, gf_bearingRad(lf_at(stream.back()), lf_at(point)));
+            if (!onGround && std::abs(turn) >= g_extrapolationBackTurnDeg * g_degToRad) {
+                return;
+            }
+            extrapolationCount = 0;
+            openWindows();
+        }
+    }
+    pruneStoppedRun(point);
+    const TrackPoint& last = stream.back();
+    lf_dueAfter(point, last);
+    if (!takeoffRoll && onGround && simStatus == SimStatus::inSim) {
+        if (landingRoll) {
+            if (last.airborne && point.airborne) {
+                startTouchAndGo();
+            }
+        } else if (motionState == MotionState::taxi &&
+                   (point.airborne || (point.groundSpeed >= g_takeoffRollKt && last.groundSpeed >= g_takeoffRollKt))) {
+            startTakeoffRoll();
+        }
+    }
+    lf_append(*this, point);
+    if (stream.size() == 2 && stream.front().stopped && !point.stopped) {
+        // A standing aircraft sets off at once.
+        stream.front().dueTick = g_trafficTicks.load() + 1;
+        stream.front().groundSpeed = point.groundSpeed;
+    }
+}
+
+// On the ground, a stop the aircraft soon leaves is noise: it goes when the aircraft moves on.
+void AiAircraft::pruneStoppedRun(const TrackPoint& point)
+{
+    if (point.airborne || !stream.back().stopped) {
+        return;
+    }
+    if (point.stopped) {
+        for (const TrackPoint& p : stream) {
+            if (!p.stopped) {
+                return;
+            }
+        }
+        stream.resize(1);
+        return;
+    }
+    const std::size_t last = stream.size() - 1;
+    if (last < 2) {
+        return;
+    }
+    // Back from the last point's predecessor, over at most five points, never the front point.
+    std::size_t moving = 0;
+    for (std::size_t i = last - 1; i >= 1 && last - i <= g_stopRunLookBack; --i) {
+        if (!stream[i].stopped) {
+            moving = i;
+            break;
+        }
+    }
+    if (moving == 0) {
+        return;
+    }
+    const TrackPoint& m = stream[moving];
+    if (stream[last].dueTick - m.dueTick < g_shortStopTicks ||
+        gf_distanceNm(lf_at(point), lf_at(m)) < g_shortStopNm) {
+        stream.erase(stream.begin() + static_cast<std::ptrdiff_t>(moving) + 1, stream.end());
+    }
+}
