@@ -10,9 +10,12 @@
 #include "foundation/program_paths.h"
 #include "foundation/settings/settings_catalogue.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <set>
 
@@ -81,8 +84,21 @@ void readInput(std::string_view input)
         (void)gf_writeParkAirportEntry();
     }
     (void)gf_readParkAirports();
-    if (lf_listedAirports() != listed) {
-        std::fprintf(stderr, "the rewritten list lost or gained airports\n");
+    // An airport may come in (a line the reader refused for a stray carriage
+    // return reads once the rewrite has normalised its end); none may go.
+    const std::set<std::string> reread = lf_listedAirports();
+    if (!std::includes(reread.begin(), reread.end(), listed.begin(), listed.end())) {
+        const auto joined = [](const std::set<std::string>& codes) {
+            std::string text;
+            for (const std::string& c : codes) {
+                text += c + " ";
+            }
+            return text;
+        };
+        std::ifstream in(g_myParkAirportsFile(), std::ios::binary);
+        const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::fprintf(stderr, "the rewritten list lost airports: read %s, read again %s, file:\n%s\n",
+                     joined(listed).c_str(), joined(reread).c_str(), file.c_str());
         std::abort();
     }
 }
