@@ -12,12 +12,14 @@
 #include "foundation/geo.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/settings_fixture.h"
+#include "rt_scenario.h"
 #include "standin_server.h"
 
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -74,24 +76,36 @@ TEST_F(DemoAirportFilesTest, TheDemoAirportIsFoundInTheStockArchiveAndHoldsTheSc
     const fs::path copy = fs::path("airports") / "park_airport.xml";
     ASSERT_EQ(gf_downloadApf(location, copy), "");
     const std::vector<Stand> stands = lf_readFile(copy);
-    ASSERT_EQ(stands.size(), 10u);
-    // The parked aircraft of the stand-in's EHAM scenario stand on stands of the file.
-    struct Parked {
-        LatLon position;
-        const char* stand;
-    };
-    for (const Parked& p : {Parked{{52.3158, 4.7564}, "D2"}, Parked{{52.3161, 4.7571}, "D4"},
-                            Parked{{52.3080, 4.7640}, "G3"}}) {
+    ASSERT_EQ(stands.size(), 25u);
+    // The parked aircraft and the arrivals' stops of the RealTraffic stand-in's
+    // Schiphol stand on stands of the file (the parked ones on the stands they are reported at).
+    const auto nearestTo = [&stands](const LatLon& p) {
         const Stand* nearest = nullptr;
         for (const Stand& s : stands) {
-            if (nearest == nullptr || gf_distanceNm(p.position, {s.lat, s.lon}) <
-                                          gf_distanceNm(p.position, {nearest->lat, nearest->lon})) {
+            if (nearest == nullptr ||
+                gf_distanceNm(p, {s.lat, s.lon}) < gf_distanceNm(p, {nearest->lat, nearest->lon})) {
                 nearest = &s;
             }
         }
+        return nearest;
+    };
+    const standin::RtScenario scenario = standin::gf_defaultRtScenario();
+    ASSERT_FALSE(scenario.parked.empty());
+    for (const auto& p : scenario.parked) {
+        const Stand* nearest = nearestTo({p.position.lat, p.position.lon});
         EXPECT_EQ(nearest->id, p.stand);
-        EXPECT_LT(gf_distanceNm(p.position, {nearest->lat, nearest->lon}), nearest->radius);
+        EXPECT_LT(gf_distanceNm({p.position.lat, p.position.lon}, {nearest->lat, nearest->lon}), nearest->radius);
     }
+    const std::vector<std::string> arrivals{"KLM1001", "KLM1013", "DLH2204", "EIN6011"};
+    for (const auto& a : scenario.aircraft) {
+        if (std::find(arrivals.begin(), arrivals.end(), a.callsign) != arrivals.end()) {
+            const LatLon stop{a.track.back().position.lat, a.track.back().position.lon};
+            EXPECT_LT(gf_distanceNm(stop, {nearestTo(stop)->lat, nearestTo(stop)->lon}), nearestTo(stop)->radius)
+                << a.callsign;
+        }
+    }
+    const Stand* user = nearestTo({52.3080, 4.7640});  // where the demo's user aircraft stands
+    EXPECT_EQ(user->id, "G3");
     EXPECT_EQ(gf_learnedFilePath(location, "stock"), fs::path("airports/learned/stock/EHAM.xml"));
 }
 
@@ -109,7 +123,7 @@ TEST_F(DemoAirportFilesTest, LinkFilesOfThePublisherLeadToItsArchive)
         ASSERT_TRUE(doc.load_file("airport.xml"));
         EXPECT_STREQ(doc.child("meta").find_child_by_attribute("info", "name", "MSFS").attribute("value").value(),
                      msfs2020 ? "2020" : "2024");
-        EXPECT_EQ(lf_readFile("airport.xml").size(), 10u);
+        EXPECT_EQ(lf_readFile("airport.xml").size(), 25u);
         EXPECT_EQ(gf_learnedFilePath(location, "Northwind Scenery"),
                   fs::path(msfs2020 ? "airports/learned" : "airports/learned2024") / "thirdparty" /
                       "Northwind Scenery" / "EHAM.xml");
@@ -122,8 +136,8 @@ TEST_F(DemoAirportFilesTest, TheDemoAirportLoadsAsTheParkAirport)
     AirportFileInfo info;
     QualityFactors qf;
     EXPECT_EQ(gf_readApf("archive/stock/EHAM.xml", info, qf), "");
-    ASSERT_EQ(g_stands.size(), 10u);
-    EXPECT_EQ(g_stands.back().number, 10);
+    ASSERT_EQ(g_stands.size(), 25u);
+    EXPECT_EQ(g_stands.back().number, 25);
     EXPECT_EQ(info.publisher, "stock");
     EXPECT_EQ(info.learnedFile, fs::path("airports/learned/stock/EHAM.xml"));
     EXPECT_EQ(qf.qfReal, -1);  // an archive without learned options

@@ -5,6 +5,7 @@
 // the airport folders, EHAM as the park airport, and the park airport's state
 // and the parking settings at known values. Files are written as text here.
 
+#include "airports/airport_list.h"
 #include "airports/files/stand_list.h"
 #include "airports/park/park_airport_state.h"
 #include "foundation/program_paths.h"
@@ -88,6 +89,18 @@ public:
             R"(<info name="date" value="Dec 15, 2026"/></meta>)";
         return std::string("<?xml version=\"1.0\"?>\n") + (meta ? metaBlock : "") + "\n<parameters>" + parameters +
                "</parameters>\n<parkpositions>" + parkpositions + "</parkpositions>\n";
+    }
+
+    // Schiphol alone in the airport list, with a parking file of one stand among
+    // the third-party files: the smallest park airport for the shell's tests.
+    static void useOneStandSchiphol()
+    {
+        gf_resetAirportList();
+        g_airports = {{"EHAM", "AMS", 52.308601, 4.763889, -11}};
+        writeFile("airports/my_thirdparty/EHAM.xml",
+                  apfText(parameter("airport_name", "Amsterdam Schiphol") + parameter("publisher", "Northwind Scenery") +
+                              parameter("altitude", "-11"),
+                          parkpos("S1", 52.3100, 4.7600, 37.04)));
     }
 
 protected:

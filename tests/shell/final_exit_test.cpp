@@ -1,3 +1,5 @@
+#include "airports/files/stand_list.h"
+#include "airports/park/park_airport_state.h"
 #include "foundation/settings/lateral_range.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/time/time_shift.h"
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <latch>
 #include <thread>
 
@@ -386,3 +389,38 @@ TEST_F(FinalExitTest, ARestartGoesAheadOnceEveryThreadOfTheRunHasEnded)
 }
 
 }  // namespace
+
+TEST_F(FinalExitTest, AParkAirportIsLeftWithItsLearnedFileAndAFailedSaveStopsNoRestart)
+{
+    const std::filesystem::path learned = "airports/learned/stock/EHAM.xml";
+    for (const bool saveFails : {false, true}) {
+        SCOPED_TRACE(saveFails ? "the save fails" : "the save succeeds");
+        std::filesystem::remove_all("airports");
+        // A plain file where the learned file's folder goes.
+        ztest::writeFile(saveFails ? learned.parent_path() : std::filesystem::path("airports/learned/x"), "");
+        {
+            const std::lock_guard lock(g_standsMutex);
+            g_parkAirport = AirportInfo{"EHAM", "AMS", 52.308601, 4.763889, -11};
+            g_stands = {Stand("S1", {}, 52.31, 4.76, 0.0, 30.0, false, true, false)};
+            g_stands[0].manual = true;
+        }
+        g_parkAirportFile = AirportFileInfo{"Amsterdam Schiphol", "stock", -11, learned};
+        g_apfLoaded = true;
+        g_learnChanges = 1;
+
+        gf_requestExit(ExitReason::restart, 0);
+        waitForExitThreads();
+
+        EXPECT_EQ(posted(), std::vector<MessageId>{MessageId::app1}) << "the restart goes ahead";
+        EXPECT_EQ(std::filesystem::exists(learned), !saveFails);
+        const std::vector<std::string> lines = logLines();
+        const std::string failed = " saving \"" + learned.string() + "\" did not succeed";
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.ends_with(failed); }),
+                  saveFails ? 1 : 0);
+        EXPECT_FALSE(g_apfLoaded);
+        EXPECT_TRUE(g_parkAirport.code.empty());
+        gf_resetExitForTest();
+        ui::headless::clearCalls();
+        clearSleeps();
+    }
+}

@@ -1,4 +1,6 @@
 #include "traffic/park_airport_fixture.h"
+#include "airports/airport_list.h"
+#include "airports/park_load_fixture.h"
 #include "airports/files/stand_list.h"
 #include "airports/park/park_airport_state.h"
 #include "foundation/time/clock.h"
@@ -31,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -354,6 +357,90 @@ TEST_F(MainLoopTest, TheParkedAircraftAreCountedAndKeptOffTheReservedStandAndDou
     gf_resetTrafficState();
     const std::lock_guard lock(g_standsMutex);
     g_reservedStand.clear();
+}
+
+TEST_F(MainLoopTest, TheParkAirportIsChosenAtSixteenSecondsAndLoadedSixteenSecondsLater)
+{
+    ztest::ParkLoadTest::useOneStandSchiphol();
+    {
+        // On the ground at Schiphol: the traffic tick copies this once a second.
+        const std::lock_guard lock(g_userAircraftMutex);
+        g_userAircraft.latitude = 52.3086;
+        g_userAircraft.longitude = 4.7639;
+    }
+    g_userOnGround = true;
+    g_userGroundKnown = true;
+    g_flightRunning = true;
+    const MainLoopSide side;
+    std::vector<std::string> chosen;  // the park airport at the end of each second
+    std::vector<bool> loaded;
+    runLoop([&](int) {
+        const std::int32_t n = g_loopSeconds;
+        if (n >= 1) {
+            chosen.push_back(g_parkAirport.code);
+            loaded.push_back(g_apfLoaded);
+        }
+        if (n == 40) {
+            g_stopRequested = true;
+        }
+        g_secondTick = true;
+    });
+    ASSERT_EQ(chosen.size(), 40u);
+    EXPECT_EQ(chosen[14], "") << "at 15 s";
+    EXPECT_EQ(chosen[15], "EHAM") << "chosen at 16 s";
+    EXPECT_FALSE(loaded[30]) << "at 31 s";
+    EXPECT_TRUE(loaded[31]) << "loaded at 32 s";
+    EXPECT_EQ(g_stands.size(), 1u);
+    EXPECT_TRUE(loaded.back()) << "kept on the ground";
+    gf_resetTrafficState();
+    gf_resetAirportList();
+}
+
+TEST_F(MainLoopTest, TheSecondReloadStepAdjustsTheStaticParkingOfAParkAirportWithStands)
+{
+    struct Case {
+        const char* name;
+        bool stands;
+        bool adjusted;
+    };
+    const Case cases[] = {{"stands loaded", true, true}, {"no stands", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gf_resetTrafficState();
+        ztest::setParkAirport(ztest::g_testEham);
+        if (c.stands) {
+            const std::lock_guard lock(g_standsMutex);
+            g_stands = {Stand("S1", {}, 52.30, 4.76, 0.0, 30.0, false, false, false)};
+            g_stands[0].number = 1;
+        }
+        AircraftRecord r;
+        r.callsign = "KLM1*";
+        r.key = 5;
+        SimAircraft learned(r, 1, StandPlace{52.30, 4.76, 0}, false);
+        learned.simStatus = SimStatus::inSim;
+        learned.objectId = 501;
+        g_staticAircraft = {learned};
+        // RT_PARKTRAFFIC_ONLY switched on: the adjustment drops every learned static.
+        g_parRtParktrafficOnly.value = true;
+        g_parkTrafficOnlySwitched = true;
+        g_reloadRequested = true;
+        g_flightRunning = true;
+        g_loopSeconds = 0;
+        const MainLoopSide side;
+        runLoop([&](int) {
+            if (g_loopSeconds == 31) {
+                g_stopRequested = true;
+            }
+            g_secondTick = true;
+        });
+        g_stopRequested = false;
+        EXPECT_FALSE(g_reloadRequested);
+        EXPECT_EQ(g_parkTrafficOnlySwitched.load(), !c.adjusted);
+        EXPECT_EQ(g_staticAircraft[0].simStatus, c.adjusted ? SimStatus::beingRemoved : SimStatus::inSim);
+    }
+    g_parRtParktrafficOnly.value = false;
+    g_parkTrafficOnlySwitched = false;
+    gf_resetTrafficState();
 }
 
 TEST_F(MainLoopTest, TheTrafficTicksWhileAFlightRunsAndTheWindowsRequestsAreServedOnTheSecond)

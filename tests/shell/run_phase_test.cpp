@@ -1,4 +1,6 @@
 #include "airports/airport_list.h"
+#include "airports/files/stand_list.h"
+#include "airports/park_load_fixture.h"
 #include "airports/park/park_airport_list.h"
 #include "airports/park/park_airport_state.h"
 #include "foundation/log.h"
@@ -23,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -328,6 +331,35 @@ TEST_F(RunPhaseTest, TheParkAirportListIsReadBeforeTheSimulatorLinkAndARereadIsS
     gf_flushLog();
     const std::string log = ztest::readFile(work() / g_logFileName);
     EXPECT_NE(log.find("park airports and stands are okay"), std::string::npos);
+    gf_resetParkAirportState();
+    gf_resetAirportList();
+}
+
+TEST_F(RunPhaseTest, TheAirportUnderTheUserIsLoadedBeforeTheMainLoopAndLeftWithItsLearnedFileAtTheExit)
+{
+    ztest::ParkLoadTest::useOneStandSchiphol();
+    std::atomic<bool> loadedAtFirstCycle{false};
+    run(lf_schiphol(0, 0), [&](Duration slept) {
+        if (slept != g_mainLoopCycleForTest) {
+            return;
+        }
+        if (mainLoopCycles == 1) {
+            loadedAtFirstCycle = g_apfLoaded && g_parkAirport.code == "EHAM" && g_stands.size() == 1;
+            g_learnChanges = 1;  // something was learned during the stay
+        }
+        if (mainLoopCycles == 20) {
+            closeOnce();
+        }
+    });
+    waitForTheEnd();
+    EXPECT_TRUE(loadedAtFirstCycle);
+    EXPECT_TRUE(logHas("User aircraft on the ground at EHAM"));
+    EXPECT_TRUE(logHas("The park airport is EHAM (AMS)"));
+    // The exit left the park airport and saved what was learned.
+    EXPECT_TRUE(std::filesystem::exists("airports/learned/thirdparty/Northwind Scenery/EHAM.xml"));
+    EXPECT_FALSE(g_apfLoaded);
+    EXPECT_EQ(g_parkAirport.code, "");
+    EXPECT_EQ(posted(), std::vector<ui::MessageId>{ui::MessageId::app2});
     gf_resetParkAirportState();
     gf_resetAirportList();
 }

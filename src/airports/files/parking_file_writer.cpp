@@ -147,15 +147,19 @@ void lf_appendParkPositions(pugi::xml_node parkpositions, const AirportFile& fil
 
 }  // namespace
 
-bool gf_writeAirportFile(const AirportFile& file, const std::filesystem::path& path, bool learnedMode)
+bool gf_writeAirportFile(const AirportFile& file, const std::filesystem::path& path, bool learnedMode,
+                         std::string* error)
 {
     // Only the park airport's learned file can be hand-made; generated files never are.
     const bool handmade = learnedMode && g_apfHandmade;
     pugi::xml_document doc;
     if (!gf_addMeta(doc, g_metaCopyright.valueCopy(), g_parMsfs2020.value)) {
+        if (error) {
+            *error = "the meta block could not be made";
+        }
         return false;
     }
     lf_appendParameters(doc.append_child("parameters"), file, learnedMode, handmade);
     lf_appendParkPositions(doc.append_child("parkpositions"), file, learnedMode, handmade);
-    return gf_writeXml(doc, path);
+    return gf_writeXml(doc, path, error);
 }

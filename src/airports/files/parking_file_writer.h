@@ -14,9 +14,12 @@
 #include "airports/files/airport_file.h"
 
 #include <filesystem>
+#include <string>
 
 // Builds the file's document and replaces path with it (through a temporary
 // file, so a failed write leaves the old file whole). True when the file was
-// written completely. Any thread: it only reads the settings, the
-// registration-code table and, in learned mode, g_apfHandmade.
-bool gf_writeAirportFile(const AirportFile& file, const std::filesystem::path& path, bool learnedMode);
+// written completely; why it was not in error, when given. Any thread: it
+// only reads the settings, the registration-code table and, in learned mode,
+// g_apfHandmade.
+bool gf_writeAirportFile(const AirportFile& file, const std::filesystem::path& path, bool learnedMode,
+                         std::string* error = nullptr);

@@ -1,5 +1,7 @@
 #include "shell/exit/final_exit.h"
 
+#include "airports/lifecycle/park_airport_leave.h"
+#include "airports/park/park_airport_state.h"
 #include "foundation/exception_reporter.h"
 #include "foundation/log.h"
 #include "foundation/program_identity.h"
@@ -155,8 +157,8 @@ ExitEnd lf_exitSequence(ExitReason reason, int delaySeconds)
         gf_logLiveryMatchingSummary();
         gf_logNoMatch();
     }
-    if (mainLoopEnded) {
-        // Hook (airports and parking): when a park airport is set, gf_clearParkedAircraft.
+    if (mainLoopEnded && !g_parkAirport.code.empty()) {
+        gf_clearParkedAircraft();
     }
     lf_refuseRestartBeside(lf_waitForOtherThreads());
 

@@ -1,5 +1,8 @@
 #include "shell/run/main_loop.h"
 
+#include "airports/files/stand_list.h"
+#include "airports/lifecycle/park_airport_tick.h"
+#include "airports/statics/adjustments/parking_adjustments.h"
 #include "airports/park/park_airport_state.h"
 #include "airports/park/park_list_reread.h"
 #include "airports/parked/reserved_stand_occupant.h"
@@ -143,11 +146,11 @@ void lf_reloadStep()
         return;
     }
     g_reloadHalfDone = false;
-    [[maybe_unused]] const bool parkTrafficOnlySwitched = g_parkTrafficOnlySwitched.load();
     gf_clearError();
-    // Hook (airports and parking): when a park airport with stands is set,
-    // gf_parkingAdjustments(parkTrafficOnlySwitched), then
-    // g_parkTrafficOnlySwitched := false.
+    if (!g_parkAirport.code.empty() && !g_stands.empty()) {
+        gf_parkingAdjustments(g_parkTrafficOnlySwitched.load());
+        g_parkTrafficOnlySwitched = false;
+    }
     g_reloadRequested = false;
 }
 
@@ -210,7 +213,7 @@ void lf_runTask(LoopTask task, std::int32_t n)
     case LoopTask::every24Hours: lf_every24Hours(); break;
     case LoopTask::parkAirport16:
         if (!g_reloadHalfDone) {
-            // Hook (airports and parking): gf_parkAirportTick(false).
+            gf_parkAirportTick(false);
         }
         break;
     case LoopTask::staticTwins61:

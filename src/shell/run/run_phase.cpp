@@ -1,5 +1,6 @@
 #include "shell/run/run_phase.h"
 
+#include "airports/lifecycle/park_airport_tick.h"
 #include "airports/park/park_airport_list.h"
 #include "airports/park/park_list_reread.h"
 #include "foundation/geo.h"
@@ -210,7 +211,7 @@ void lf_runSteps()
         gf_logLine("No traffic in this region?");
     }
     g_weekSlotNow = gf_currentWeekSlot().packed();
-    // Hook (airports and parking): gf_parkAirportTick(true).
+    gf_parkAirportTick(true);
     gf_flushLog();
     mainLoop();
 }

@@ -24,8 +24,8 @@ struct LiveDecodeInputs {
 };
 
 // The park airport's elevation for the ground rules (the traffic client's
-// parkElevation), set when its parking file is loaded (gf_readApf), absent when none is.
-// Hook (airports and parking): gf_leaveParkAirport calls it with none.
+// parkElevation), set when its parking file is loaded (gf_readApf), absent once
+// the park airport is left (gf_leaveParkAirport).
 void gf_setTrafficParkElevation(std::optional<double> elevationFt);
 // A copy of g_parkAirport taken under the stand lock, for a thread other than
 // the main loop (which reads it directly).

@@ -2,6 +2,7 @@
 
 #include "airports/files/stand_list.h"
 #include "airports/parked/parked_live_list.h"
+#include "airports/statics/adjustments/static_stayers.h"
 #include "airports/statics/placement/learned_fill.h"
 #include "airports/statics/placement/parked_placement.h"
 #include "airports/statics/plan/plan_preparation.h"
@@ -42,7 +43,8 @@ void gf_calculateStaticParking()
     gf_showStatus(g_staticParkingStatus, false);
     g_staticPlan.clear();
     g_staticPlan.reserve(g_staticPlanRoom);
-    // Hook (airports and parking): empty g_staticStayers (room for 256), the statics the adjustments keep.
+    g_staticStayers.clear();
+    g_staticStayers.reserve(g_staticStayersRoom);
     g_parkedLiveList.clear();
     g_parkedLiveList.reserve(parkedLiveRoom);
     lf_forgetMeanHours(g_window.meanLiveParkHours);

@@ -1,0 +1,18 @@
+#pragma once
+// The park-airport list in the order of its distance from the user, so that
+// its first entry is the candidate while the user is in the air. Main-loop
+// thread.
+
+#include "foundation/geo.h"
+
+// The user position at which the list was last re-sorted; (0, 0) at program
+// start. It survives restarts, so a restart at the same spot sorts nothing.
+extern LatLon g_lastSortPosition;
+
+// When the list is not empty and the position differs from g_lastSortPosition
+// (exactly): the position is stored, and, only while DESTINATION is empty,
+// every entry's distance is measured from it and the list sorted by distance,
+// nearest first (entries at equal distance keep their order). With a
+// DESTINATION the list keeps its order, the destination first. Takes the
+// stand lock for the change.
+void gf_sortParkAirportsFrom(const LatLon& position);

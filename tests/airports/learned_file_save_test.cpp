@@ -1,0 +1,273 @@
+#include "airports/files/stand_list.h"
+#include "airports/lifecycle/learned_file_save.h"
+#include "airports/lifecycle/park_airport_leave.h"
+#include "airports/lifecycle/park_airport_load.h"
+#include "airports/lifecycle/park_airport_tick.h"
+#include "airports/park/quality_factors.h"
+#include "foundation/files/file_replace.h"
+#include "lifecycle_fixture.h"
+#include "shell/window/window_requests.h"
+
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using ztest::g_eham;
+
+class LearnedFileSaveTest : public ztest::LifecycleTest {
+protected:
+    void TearDown() override
+    {
+        gf_failFileWritesAfterForTest(-1);
+        LifecycleTest::TearDown();
+    }
+
+    // Schiphol loaded as at the run's start, the user on no stand.
+    void loadSchiphol()
+    {
+        userAt(g_eham.lat, g_eham.lon, true);
+        gf_parkAirportTick(true);
+        ASSERT_TRUE(g_apfLoaded);
+    }
+
+    static StandOption learnedOption(std::int32_t day, int halfHour, const std::string& cs)
+    {
+        StandOption o = ztest::option("PH-BXA", "KLM", "B738", day, {halfHour}, cs);
+        o.learned = true;
+        return o;
+    }
+    static StandOption archivedOption(const std::string& cs)
+    {
+        return ztest::option("", "DLH", "A320", 3, {20}, cs);
+    }
+
+    // The ids of the stands of a written file, in order, each with its option callsigns.
+    static std::vector<std::string> writtenStands(const fs::path& file)
+    {
+        pugi::xml_document doc;
+        EXPECT_TRUE(doc.load_file(file.c_str())) << file;
+        std::vector<std::string> stands;
+        for (pugi::xml_node p : doc.child("parkpositions").children("parkpos")) {
+            std::string text = p.attribute("id").as_string();
+            for (pugi::xml_node o : p.children("opt")) {
+                text += std::string(" ") + o.attribute("cs").as_string();
+            }
+            stands.push_back(text);
+        }
+        return stands;
+    }
+    static std::optional<std::string> parameterOf(const fs::path& file, const std::string& name)
+    {
+        pugi::xml_document doc;
+        EXPECT_TRUE(doc.load_file(file.c_str()));
+        for (pugi::xml_node p : doc.child("parameters").children("parameter")) {
+            if (p.attribute("name").as_string() == name) {
+                return std::string(p.attribute("value").as_string());
+            }
+        }
+        return std::nullopt;
+    }
+};
+
+TEST_F(LearnedFileSaveTest, AFileMadeByTheProgramKeepsOnlyWhatWasLearnedAHandmadeOneEverything)
+{
+    struct Case {
+        bool handmade;
+        std::vector<std::string> written;
+    };
+    const Case cases[] = {
+        {false, {"A1 KLM1", "A3", "A4", "A5"}},
+        {true, {"A1 DLH1 KLM1", "A2 DLH2", "A3", "A4", "A5", "A6"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handmade);
+        loadSchiphol();
+        std::vector<Stand> stands;
+        for (int i = 1; i <= 6; ++i) {
+            stands.emplace_back("A" + std::to_string(i), std::vector<StandOption>{}, ztest::g_standLat + i * 0.001,
+                                ztest::g_standLon, 0.0, 30.0, false, true, false);
+        }
+        stands[0].options = {archivedOption("DLH1"), learnedOption(2, 10, "KLM1")};  // learned and archived
+        stands[1].options = {archivedOption("DLH2")};                                // archived only
+        stands[2].manual = true;
+        stands[3].radiusChanged = true;
+        stands[4].cargoChanged = true;
+        // A6: nothing of its own.
+        {
+            const std::lock_guard lock(g_standsMutex);
+            g_stands = stands;
+        }
+        g_apfHandmade = c.handmade;
+        g_learnChanges = 2;
+
+        const AirportFile file = gf_learnedAirportFile();
+        EXPECT_EQ(file.icao, "EHAM");
+        EXPECT_EQ(file.airportName, "Amsterdam Schiphol");
+        EXPECT_EQ(file.publisher, "Northwind Scenery");
+        EXPECT_EQ(file.altitude, -11);
+        EXPECT_EQ(file.bglPath, "");
+        const QualityFactors now = gf_unpackQualityFactors(gf_qualityFactor());
+        EXPECT_EQ(file.qfReal, c.handmade ? now.qfReal : 0);
+        EXPECT_EQ(file.qfSoft, c.handmade ? now.qfSoft : 0);
+        EXPECT_EQ(g_stands[0].options.size(), 2u) << "the park airport's own stands keep every option";
+
+        gf_clearParkedAircraft();
+        EXPECT_EQ(writtenStands(schipholLearnedFile()), c.written);
+        EXPECT_EQ(parameterOf(schipholLearnedFile(), "Qf_real").has_value(), c.handmade);
+        fs::remove(schipholLearnedFile());
+    }
+}
+
+TEST_F(LearnedFileSaveTest, WhatWasLearnedIsBackAtTheNextVisit)
+{
+    loadSchiphol();
+    StandOption o = learnedOption(4, 30, "KLM1391");
+    o.id = 1;
+    g_stands[1].options.push_back(o);
+    g_stands[2].radius = 0.03;
+    g_stands[2].radiusChanged = true;
+    g_learnChanges = 2;
+    g_parkParamsChanged = true;
+    g_parParkingPercentage.value = 45;
+    gf_clearParkedAircraft();
+    ASSERT_TRUE(fs::exists(schipholLearnedFile()));
+    EXPECT_EQ(statusText(), "05:47:06 \"airports/learned/thirdparty/Northwind Scenery/EHAM.xml\" saved with 2 updates "
+                            "and one or more parameter changes");
+    EXPECT_FALSE(g_parkParamsChanged);
+
+    g_parParkingPercentage.value = 10;
+    loadSchiphol();
+    ASSERT_EQ(g_stands.size(), 3u);
+    ASSERT_EQ(g_stands[1].options.size(), 1u);
+    const StandOption& back = g_stands[1].options[0];
+    EXPECT_EQ(back.cs, "KLM1391");
+    EXPECT_EQ(back.day, 4);
+    EXPECT_TRUE(back.halfHours.test(30));
+    EXPECT_TRUE(back.learned);
+    EXPECT_TRUE(g_stands[2].radiusChanged);
+    EXPECT_NEAR(g_stands[2].radius, 0.03, 0.0001);
+    EXPECT_EQ(g_parParkingPercentage.value, 45) << "the airport's parking settings come back with it";
+}
+
+TEST_F(LearnedFileSaveTest, TheSavedMessageCountsTheUpdatesAndNamesWhatElseChanged)
+{
+    const fs::path path = schipholLearnedFile();
+    const std::string where = "\"airports/learned/thirdparty/Northwind Scenery/EHAM.xml\"";
+    struct Case {
+        bool handmade;
+        std::int32_t updates;
+        bool parameters;
+        std::string text;
+    };
+    const Case cases[] = {
+        {false, 1, false, "05:47:06 " + where + " saved with 1 update "},
+        {true, 3, true, "05:47:06 handmade " + where + " saved with 3 updates and one or more parameter changes"},
+        {false, 0, true, "05:47:06 " + where + " saved with 0 updates and one or more parameter changes"},
+        {false, -1, false, "05:47:06 " + where + " saved with -1 update "},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(gf_learnedFileSavedText("05:47:06", c.handmade, path, c.updates, c.parameters), c.text);
+    }
+}
+
+TEST_F(LearnedFileSaveTest, AWriteThatFailsHalfWayLeavesTheOldLearnedFileWhole)
+{
+    loadSchiphol();
+    StandOption o = learnedOption(1, 12, "KLM1");
+    o.id = 1;
+    g_stands[0].options.push_back(o);
+    g_learnChanges = 1;
+    gf_clearParkedAircraft();
+    const std::string before = ztest::readFile(schipholLearnedFile());
+    ASSERT_FALSE(before.empty());
+
+    loadSchiphol();
+    for (int i = 0; i < 40; ++i) {
+        StandOption more = learnedOption(2, i, "DLH" + std::to_string(i));
+        more.id = i + 2;
+        g_stands[1].options.push_back(more);
+    }
+    g_learnChanges = 40;
+    gf_failFileWritesAfterForTest(static_cast<std::int64_t>(before.size() / 2));
+    gf_clearParkedAircraft();
+    gf_failFileWritesAfterForTest(-1);
+
+    EXPECT_EQ(ztest::readFile(schipholLearnedFile()), before) << "byte for byte";
+    EXPECT_EQ(std::distance(fs::directory_iterator(schipholLearnedFile().parent_path()), fs::directory_iterator()), 1)
+        << "no temporary file is left";
+    EXPECT_EQ(statusText(),
+              "05:47:06 saving \"airports/learned/thirdparty/Northwind Scenery/EHAM.xml\" did not succeed");
+    const std::vector<std::string> lines = logLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.starts_with("===> learned file of EHAM not saved: ") && l.find("No space left on device") != l.npos;
+    }));
+    EXPECT_EQ(g_learnChanges, 0) << "the changes are given up as after a save";
+    EXPECT_EQ(parkAirportCode(), "") << "the leave goes on";
+    EXPECT_FALSE(g_apfLoaded);
+}
+
+TEST_F(LearnedFileSaveTest, ASaveWithNoPlaceToGoIsReportedAndTheLeaveGoesOn)
+{
+    struct Case {
+        const char* name;
+        bool blockFolder;       // a plain file where the learned file's folders go
+        bool noLearnedPath;     // the file's location gives no learned file
+        const char* status;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"its folder cannot be made", true, false,
+         "05:47:06 saving \"airports/learned/thirdparty/Northwind Scenery/EHAM.xml\" did not succeed",
+         "===> learned file of EHAM not saved: create_directory airports/learned/thirdparty/Northwind Scenery: "},
+        {"no learned file for its location", false, true, "05:47:06 saving the learned file of EHAM did not succeed",
+         "===> learned file of EHAM not saved: the location of the airport file of EHAM gives no place in the "
+         "learned folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all("airports/learned/thirdparty");
+        if (c.blockFolder) {
+            ztest::writeFile("airports/learned/thirdparty", "not a folder");
+        }
+        loadSchiphol();
+        if (c.noLearnedPath) {
+            g_parkAirportFile.learnedFile.clear();
+        }
+        g_learnChanges = 1;
+        gf_clearParkedAircraft();
+        EXPECT_EQ(statusText(), c.status);
+        const std::vector<std::string> lines = logLines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&](const std::string& l) { return l.starts_with(c.why); }));
+        EXPECT_EQ(parkAirportCode(), "");
+        EXPECT_FALSE(g_apfLoaded);
+        EXPECT_EQ(g_learnChanges, 0);
+        fs::remove_all("airports/learned/thirdparty");
+    }
+}
+
+TEST_F(LearnedFileSaveTest, NothingIsSavedWithoutChangesOrWithoutALoadedFile)
+{
+    loadSchiphol();
+    gf_clearParkedAircraft();
+    EXPECT_FALSE(fs::exists(schipholLearnedFile())) << "nothing learned, no setting changed";
+
+    ASSERT_TRUE(gf_setParkAirport("EHAM"));  // chosen, not loaded
+    g_learnChanges = 3;
+    g_parkParamsChanged = true;
+    gf_leaveParkAirport();
+    EXPECT_FALSE(fs::exists(schipholLearnedFile()));
+    EXPECT_EQ(parkAirportCode(), "");
+}
+
+}  // namespace
