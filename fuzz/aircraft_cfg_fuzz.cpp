@@ -6,10 +6,8 @@
 
 #include "liveries/scan_fixture.h"
 
-#include "liveries/aircraft_dbase.h"
 #include "liveries/scan/livery_workers.h"
 #include "liveries/scan/scan_reports.h"
-#include "liveries/type_fixes.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -54,26 +52,6 @@ const fs::path& lf_ivaoCfg()
     return path;
 }
 
-// The tables of the scan tests' data base.
-void lf_setTables()
-{
-    static bool done = false;
-    if (done) {
-        return;
-    }
-    done = true;
-    g_knownTypes = {"A320", "A20N", "B738", "B744", "B762", "B763", "B78X", "C172", "C25C", "F16", "R44"};
-    g_largeTypes = {"A320", "A20N", "B738"};
-    g_heavyTypes = {"B744", "B762", "B763", "B78X"};
-    g_buzjetTypes = {"C25C"};
-    g_rotorcraftTypes = {"R44"};
-    g_highPerfTypes = {"F16"};
-    g_icaoAirlines = {"ABC", "BAW", "DLH", "EWG", "FDX", "KLM", "PVT", "XYZ", "ZZZ"};
-    g_typeFixes = {{"B38M", "B738"}};
-    g_pvtFixes = {"XPV"};
-    g_govFixes = {"GVT"};
-}
-
 }  // namespace
 
 std::vector<Seed> seeds()
@@ -103,7 +81,8 @@ std::vector<std::string> dictionary()
 
 void readInput(std::string_view input)
 {
-    lf_setTables();
+    static const bool tables = (scantest::setScanTables(), true);
+    (void)tables;
     writeInput(lf_generalCfg(), input);
     writeInput(lf_ivaoCfg(), input);
     // A base_container value too short for its prefix is the tasks' one failure, thrown on to the scan.

@@ -1,6 +1,6 @@
 #pragma once
-// What the two airport-file targets share: EHAM as the park airport, an
-// airport file of stands and options as the writer tests build it, and the
+// What the two airport-file targets share: EHAM as the park airport, the
+// writer of the example airport file (ztest::learnedAirportFile), and the
 // load of the park airport's file with its learned file, as the program does
 // when the park airport changes.
 
@@ -13,7 +13,6 @@
 #include "airports/files/parking_file_writer.h"
 #include "airports/park/park_airport_state.h"
 #include "airports/park/park_file_load.h"
-#include "foundation/geo.h"
 #include "foundation/settings/settings_catalogue.h"
 
 #include <filesystem>
@@ -44,35 +43,6 @@ inline void setParkAirport()
 inline std::filesystem::path learnedFile()
 {
     return gf_learnedFilePath(g_apfLocation, "simaddon");
-}
-
-// Schiphol with options of every kind, a learned radius and cargo mark, and a stand made by hand.
-inline AirportFile exampleAirportFile()
-{
-    constexpr double nm = 1852.0;  // metres
-    AirportFile file;
-    file.icao = "EHAM";
-    file.airportName = "Amsterdam Schiphol";
-    file.publisher = "simaddon";
-    file.altitude = -11;
-    file.qfReal = 55;
-    file.qfSoft = 12;
-    StandOption soft = ztest::option("", "DLH", "A320", 3, {}, "", "DLH9");
-    soft.soft = true;
-    file.stands.emplace_back("A1",
-                             std::vector<StandOption>{ztest::option("PH-BXA", "XXX", "XXXX", 1, {47, 0, 1}, "KLM1", "KLM2"),
-                                                      soft, ztest::option("PH-ZZZ", "TRA", "B738", 7, {20}, "TRA5")},
-                             52.3, 4.76, 0.0, 40.0, false, true, false);
-    Stand learnedRadius("A2", {}, 52.31, 4.77, 0.0, 0.02 * nm, true, true, false);
-    learnedRadius.radiusChanged = true;
-    learnedRadius.cargoChanged = true;
-    file.stands.push_back(learnedRadius);
-    Stand manual("M1", {ztest::option("PH-EXA", "", "", 2, {10, 11}, "KLC7")}, 52.33, 4.79, g_pi, 20.0, false,
-                 false, false);
-    manual.manual = true;
-    file.stands.push_back(manual);
-    file.stands.emplace_back("H1", std::vector<StandOption>{}, 52.34, 4.8, g_noHeadingRad, 15.0, false, false, true);
-    return file;
 }
 
 // The file the writer makes of the airport file, in full or learned mode.

@@ -10,14 +10,14 @@ namespace zfuzz {
 std::vector<Seed> seeds()
 {
     setParkAirport();
-    AirportFile handmade = exampleAirportFile();
+    AirportFile handmade = ztest::learnedAirportFile();
     for (Stand& stand : handmade.stands) {
         stand.manual = true;
     }
     return {
-        {"learned", writtenAirportFile(exampleAirportFile(), true)},
+        {"learned", writtenAirportFile(ztest::learnedAirportFile(), true)},
         {"handmade", writtenAirportFile(handmade, true)},
-        {"full", writtenAirportFile(exampleAirportFile(), false)},
+        {"full", writtenAirportFile(ztest::learnedAirportFile(), false)},
     };
 }
 
@@ -35,7 +35,7 @@ void readInput(std::string_view input)
     setParkAirport();
     // The archived file, the same for every input.
     static const bool archived = [] {
-        writeInput(g_apfLocation, writtenAirportFile(exampleAirportFile(), false));
+        writeInput(g_apfLocation, writtenAirportFile(ztest::learnedAirportFile(), false));
         return true;
     }();
     (void)archived;

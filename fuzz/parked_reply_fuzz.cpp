@@ -5,9 +5,8 @@
 #include "fuzz_target.h"
 
 #include "rt_service.h"
+#include "traffic/parked_tables.h"
 
-#include "foundation/settings/settings_catalogue.h"
-#include "liveries/aircraft_dbase.h"
 #include "traffic/realtraffic/rt_client.h"
 
 #include <nlohmann/json.hpp>
@@ -18,31 +17,6 @@ namespace {
 
 constexpr const char* key = "FUZZ-KEY-0000-AAAA";
 constexpr std::int64_t scenarioStartUnix = 1748779200;
-
-// Types of every category and a few registrations, as the parked-traffic tests have them.
-void lf_setTables()
-{
-    static bool done = false;
-    if (done) {
-        return;
-    }
-    done = true;
-    g_knownTypes = {"A20N", "A319", "A320", "A321", "A388", "B738", "B744", "B763", "B77W",
-                    "B789", "C172", "C25C", "E175", "E190", "F16",  "R44"};
-    g_largeTypes = {"A20N", "A319", "A320", "A321", "B738", "B763", "E175", "E190"};
-    g_heavyTypes = {"A388", "B744", "B77W", "B789"};
-    g_buzjetTypes = {"C25C"};
-    g_rotorcraftTypes = {"R44"};
-    g_highPerfTypes = {"F16"};
-    g_regcodeTable = {
-        {"PH-ZPA", {"KLM", "B738", "", false}},
-        {"D-ABYA", {"DLH", "B744", "", true}},
-        {"G-ZPEA", {"EZY", "A320", "EJU", false}},
-    };
-    g_parLightAircraft.value = true;
-    g_parHelicopters.value = true;
-    g_parHighPerfAircraft.value = false;
-}
 
 nlohmann::json lf_parked(nlohmann::json stand, nlohmann::json type, nlohmann::json reg, nlohmann::json callsign,
                          nlohmann::json observed)
@@ -89,7 +63,8 @@ std::vector<std::string> dictionary()
 
 void readInput(std::string_view input)
 {
-    lf_setTables();
+    static const bool tables = (ztest::setParkedTrafficTables(), true);
+    (void)tables;
     std::int32_t status = 0;
     // The request logs what the JSON library raises and lists nothing.
     try {

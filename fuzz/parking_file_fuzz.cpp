@@ -13,8 +13,8 @@ std::vector<Seed> seeds()
 {
     setParkAirport();
     std::vector<Seed> out;
-    out.push_back({"example", writtenAirportFile(exampleAirportFile(), false)});
-    out.push_back({"example-learned-form", writtenAirportFile(exampleAirportFile(), true)});
+    out.push_back({"example", writtenAirportFile(ztest::learnedAirportFile(), false)});
+    out.push_back({"example-learned-form", writtenAirportFile(ztest::learnedAirportFile(), true)});
     // The demo's archive, as the data generator writes it for the download server.
     const std::filesystem::path server = workFolder() / "seed-server";
     int count = 0;
