@@ -4,6 +4,7 @@
 
 #include "data_files.h"
 #include "floor_ratio.h"
+#include "realistic_dbase.h"
 #include "liveries/aircraft_dbase.h"
 
 #include <benchmark/benchmark.h>
@@ -17,53 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int lf_typeCount = 1500;
-constexpr int lf_airlineCount = 5000;
-constexpr int lf_cargoEvery = 20;     // every 20th registration flies freight
-constexpr int lf_operatorEvery = 8;   // every 8th has an operator of its own
-
-std::string lf_base36(int value, int width)
-{
-    static const char symbols[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::string text(static_cast<std::size_t>(width), 'A');
-    for (int i = width - 1; i >= 0; --i) {
-        text[static_cast<std::size_t>(i)] = symbols[value % 36];
-        value /= 36;
-    }
-    return text;
-}
-
-// A data base shaped like the real one: a few thousand types and airlines,
-// the given number of registrations.
-datagen::DataSource lf_realisticSource(int registrations)
-{
-    datagen::DataSource source;
-    for (int i = 0; i < lf_typeCount; ++i) {
-        source.types.push_back({lf_base36(i, 4), i % 6, 8.0 + (i % 70)});
-        if (i % 10 == 0) {
-            source.similarGroups.push_back({lf_base36(i, 4), lf_base36(i + 1, 4), lf_base36(i + 2, 4)});
-        }
-    }
-    source.cargoTypes = {lf_base36(3, 4), lf_base36(9, 4)};
-    for (int i = 0; i < lf_airlineCount; ++i) {
-        source.airlines.push_back(lf_base36(i, 3));
-    }
-    source.cargoOperators = {source.airlines[1], source.airlines[2]};
-    source.publishers = {"Northwind Scenery,northwind", "Harbour Sim,harboursim"};
-    source.simaddons20 = {"LFPG", "KJFK"};
-    source.thirdParties20 = {{"Northwind Scenery", {"EHAM2", "EDDF3"}}};
-    static const char* const prefixes[] = {"D-", "PH-", "G-", "F-", "N", "EI-", "HB-", "OE-", "9H-", "C-"};
-    for (int i = 0; i < registrations; ++i) {
-        const int n = i / 10;
-        source.registrations.push_back({std::string(prefixes[i % 10]) + lf_base36(n, 4),
-                                        source.airlines[static_cast<std::size_t>(n % lf_airlineCount)],
-                                        source.types[static_cast<std::size_t>(i % lf_typeCount)].code,
-                                        i % lf_operatorEvery == 0 ? source.airlines[7] : std::string(),
-                                        i % lf_cargoEvery == 0});
-    }
-    return source;
-}
 
 // The generated file for a registration count, made once and removed at exit.
 class DbaseFiles {
@@ -82,7 +36,7 @@ public:
         if (it == files.end()) {
             const fs::path path =
                 fs::temp_directory_path() / ("zavik-bench-dbase-" + std::to_string(registrations) + ".xml");
-            std::ofstream(path, std::ios::binary) << datagen::gf_dbaseXml(lf_realisticSource(registrations));
+            std::ofstream(path, std::ios::binary) << datagen::gf_dbaseXml(zbench::realisticDbaseSource(registrations));
             it = files.emplace(registrations, path).first;
         }
         return it->second;

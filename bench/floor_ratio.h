@@ -6,6 +6,10 @@
 // with ZAVIK_BENCHMARK_MAIN(). After the runs it prints one line per goal:
 //   RATIO <benchmark> time_ns=<t> floor=<floor run> floor_ns=<f> ratio=<t/f> goal=<g> met|MISSED
 //   ABSOLUTE <benchmark> time_ns=<t> goal_ns=<g> met|MISSED
+// or a memory goal, a largest resident size: the run sets the counters
+// "resident_bytes" (what it measures) and "resident_at_start_bytes" (its floor,
+// the process before it built anything), and the line is
+//   MEMORY <benchmark> resident_bytes=<r> floor=start floor_bytes=<s> goal_bytes=<g> met|MISSED
 // A goal that could not be judged ends in a bracket instead of met|MISSED, with
 // "-" for the figures it lacks: "(not run)" when no filter left it out (a
 // misspelt run name shows this way), "(floor not run)", "(failed: <message>)".
@@ -29,8 +33,12 @@ namespace zbench {
 struct RatioGoal {
     std::string run;    // full run name, e.g. "BM_ReadDbaseFile/100000"
     std::string floor;  // the floor's run name; empty for an absolute goal
-    double goal = 0;    // largest ratio, or largest time per iteration in ns
+    double goal = 0;    // largest ratio, largest time per iteration in ns, or largest resident bytes
+    bool memory = false;
 };
+
+inline constexpr const char* g_residentCounter = "resident_bytes";
+inline constexpr const char* g_residentAtStartCounter = "resident_at_start_bytes";
 
 inline std::vector<RatioGoal>& goals()
 {
@@ -52,6 +60,13 @@ inline bool absoluteGoal(std::string run, double goalNs)
     return true;
 }
 
+// Registers a memory goal: run's counter "resident_bytes" at most largestBytes.
+inline bool memoryGoal(std::string run, double largestBytes)
+{
+    goals().push_back({std::move(run), {}, largestBytes, true});
+    return true;
+}
+
 // Keeps every run's real time per iteration in ns beside the console output.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -67,8 +82,14 @@ public:
                 failures[name] = run.error_message;
             } else if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
                 repetitions[name].push_back(nsPerIteration(run));
+                for (const auto& [counter, value] : run.counters) {
+                    counterRepetitions[name][counter].push_back(value.value);
+                }
             } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 medians[name] = nsPerIteration(run);  // when only aggregates are reported
+                for (const auto& [counter, value] : run.counters) {
+                    counterMedians[name][counter] = value.value;
+                }
             }
         }
     }
@@ -83,6 +104,10 @@ public:
                 if (!why.empty()) {
                     printUnjudged(goal, why);
                 }
+                continue;
+            }
+            if (goal.memory) {
+                printMemory(goal);
                 continue;
             }
             if (goal.floor.empty()) {
@@ -121,10 +146,7 @@ private:
     bool timeOf(const std::string& run, double& time, std::string& why) const
     {
         if (const auto it = repetitions.find(run); it != repetitions.end()) {
-            std::vector<double> times = it->second;
-            std::sort(times.begin(), times.end());
-            const std::size_t middle = times.size() / 2;
-            time = times.size() % 2 == 1 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
+            time = medianOf(it->second);
             return true;
         }
         if (const auto it = medians.find(run); it != medians.end()) {
@@ -139,9 +161,52 @@ private:
         return false;
     }
 
+    // The median of a counter over the run's repetitions; false when the run did not set it.
+    bool counterOf(const std::string& run, const std::string& counter, double& value) const
+    {
+        if (const auto it = counterRepetitions.find(run); it != counterRepetitions.end()) {
+            if (const auto c = it->second.find(counter); c != it->second.end()) {
+                value = medianOf(c->second);
+                return true;
+            }
+        }
+        if (const auto it = counterMedians.find(run); it != counterMedians.end()) {
+            if (const auto c = it->second.find(counter); c != it->second.end()) {
+                value = c->second;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void printMemory(const RatioGoal& goal) const
+    {
+        double resident = 0;
+        double atStart = 0;
+        if (!counterOf(goal.run, g_residentCounter, resident)) {
+            std::printf("MEMORY %s resident_bytes=- floor=start floor_bytes=- goal_bytes=%.0f (no resident size)\n",
+                        goal.run.c_str(), goal.goal);
+            return;
+        }
+        const bool hasStart = counterOf(goal.run, g_residentAtStartCounter, atStart);
+        std::printf("MEMORY %s resident_bytes=%.0f floor=start floor_bytes=%s goal_bytes=%.0f %s\n", goal.run.c_str(),
+                    resident, hasStart ? std::to_string(static_cast<long long>(atStart)).c_str() : "-", goal.goal,
+                    resident <= goal.goal ? "met" : "MISSED");
+    }
+
+    static double medianOf(std::vector<double> values)
+    {
+        std::sort(values.begin(), values.end());
+        const std::size_t middle = values.size() / 2;
+        return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    }
+
     static void printUnjudged(const RatioGoal& goal, const std::string& why)
     {
-        if (goal.floor.empty()) {
+        if (goal.memory) {
+            std::printf("MEMORY %s resident_bytes=- floor=start floor_bytes=- goal_bytes=%.0f %s\n", goal.run.c_str(),
+                        goal.goal, why.c_str());
+        } else if (goal.floor.empty()) {
             std::printf("ABSOLUTE %s time_ns=- goal_ns=%.1f %s\n", goal.run.c_str(), goal.goal, why.c_str());
         } else {
             std::printf("RATIO %s time_ns=- floor=%s floor_ns=- ratio=- goal=%.2f %s\n", goal.run.c_str(),
@@ -152,6 +217,8 @@ private:
     std::map<std::string, std::vector<double>> repetitions;
     std::map<std::string, double> medians;
     std::map<std::string, std::string> failures;
+    std::map<std::string, std::map<std::string, std::vector<double>>> counterRepetitions;
+    std::map<std::string, std::map<std::string, double>> counterMedians;
 };
 
 inline int runMain(int argc, char** argv)

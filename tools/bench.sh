@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release (build-bench/, no tests), runs every bench_*
 # program and prints one table of their goals: each benchmark's time beside the
-# floor measured in the same run, the ratio and the goal.
+# floor measured in the same run, the ratio and the goal (or a resident size
+# beside the process's size at its start, and its largest size).
 #
 #   bash tools/bench.sh                 # every benchmark program
 #   bash tools/bench.sh dbase_read      # only bench_dbase_read (any number of names)
@@ -61,7 +62,7 @@ for target in "${targets[@]}"; do
     failed+=("$target")
   fi
   # Colour codes (--benchmark_color=true) would hide a line's start.
-  sed 's/\x1b\[[0-9;]*m//g' "$out/$target.txt" | grep -E '^(RATIO|ABSOLUTE) ' >> "$goal_lines" || true
+  sed 's/\x1b\[[0-9;]*m//g' "$out/$target.txt" | grep -E '^(RATIO|ABSOLUTE|MEMORY) ' >> "$goal_lines" || true
 done
 
 echo
@@ -74,6 +75,10 @@ awk '
     if (ns >= 1e6) return sprintf("%.2f ms", ns / 1e6)
     if (ns >= 1e3) return sprintf("%.2f us", ns / 1e3)
     return sprintf("%.1f ns", ns)
+  }
+  function mb(bytes) {
+    if (bytes == "-") return "-"
+    return sprintf("%.1f MB", bytes / 1048576)
   }
   function field(key,    i) {
     for (i = 3; i <= NF; ++i) if (index($i, key "=") == 1) return substr($i, length(key) + 2)
@@ -90,7 +95,10 @@ awk '
   {
     ++n
     name[n] = $2
-    if ($1 == "RATIO") {
+    if ($1 == "MEMORY") {
+      t[n] = mb(field("resident_bytes")); fl[n] = "process at start " mb(field("floor_bytes"))
+      r[n] = "-"; g[n] = "<= " mb(field("goal_bytes"))
+    } else if ($1 == "RATIO") {
       t[n] = fmt(field("time_ns")); fl[n] = field("floor") " " fmt(field("floor_ns"))
       r[n] = field("ratio"); g[n] = "<= " field("goal") "x"
     } else {
@@ -100,8 +108,8 @@ awk '
   }
   END {
     if (n == 0) { print "no goals reported"; exit }
-    fmtline = "%-40s %12s  %-44s %8s  %10s  %s\n"
-    printf fmtline, "benchmark", "time", "floor", "ratio", "goal", "result"
+    fmtline = "%-48s %12s  %-44s %8s  %11s  %s\n"
+    printf fmtline, "benchmark", "time/size", "floor", "ratio", "goal", "result"
     for (i = 1; i <= n; ++i) printf fmtline, name[i], t[i], fl[i], r[i], g[i], v[i]
   }
 ' "$goal_lines"

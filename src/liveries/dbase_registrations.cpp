@@ -166,6 +166,8 @@ std::vector<Unscrambled> lf_unscrambleRange(const std::vector<pugi::xml_node>& c
 {
     std::vector<Unscrambled> out;
     out.reserve(end - begin);
+    std::vector<const char*> storedRegs;
+    storedRegs.reserve(end - begin);
     std::vector<const char*> storedTypes;
     storedTypes.reserve(end - begin);
     for (std::size_t i = begin; i < end; ++i) {
@@ -176,7 +178,7 @@ std::vector<Unscrambled> lf_unscrambleRange(const std::vector<pugi::xml_node>& c
         const auto texts = lf_fieldTexts(children[i]);
         Unscrambled& u = out.emplace_back();
         u.element = children[i];
-        u.reg = texts[lf_fieldReg];  // unscrambled in place below
+        storedRegs.push_back(texts[lf_fieldReg]);  // unscrambled below
         storedTypes.push_back(texts[lf_fieldType]);
         lf_airlineIfStored(texts[lf_fieldAirline], u.airline, u.airlineLeft);
         lf_airlineIfStored(texts[lf_fieldOperator], u.operatorCode, u.operatorLeft);
@@ -184,9 +186,9 @@ std::vector<Unscrambled> lf_unscrambleRange(const std::vector<pugi::xml_node>& c
     }
     // Each registration is a chain of steps that wait for each other; in a loop
     // of nothing else the processor runs the chains of several at once.
-    for (Unscrambled& u : out) {
-        u.reg = gf_decryptRegcode(u.reg);
-        u.hash = RegcodeTable::hashOf(u.reg);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i].reg = gf_decryptRegcode(storedRegs[i]);
+        out[i].hash = RegcodeTable::hashOf(out[i].reg);
     }
     TypeMemo types;
     for (std::size_t i = 0; i < out.size(); ++i) {

@@ -6,13 +6,35 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <map>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 StringMap<TypeLiveries> g_liveryIndex;
 
 namespace {
+
+// Views of every title in the finished index, sorted: the registration codes
+// look up tens of thousands of titles among as many liveries, which a walk
+// over the index would make quadratic.
+std::vector<std::string_view> lf_sortedTitles;
+
+void lf_sortTitles()
+{
+    lf_sortedTitles.clear();
+    for (const auto& [airline, types] : g_liveryIndex) {
+        for (const auto& [type, entries] : types) {
+            for (const LiveryTitleEntry& entry : entries) {
+                lf_sortedTitles.push_back(entry.title);
+            }
+        }
+    }
+    std::sort(lf_sortedTitles.begin(), lf_sortedTitles.end());
+    lf_sortedTitles.shrink_to_fit();
+}
 
 // Room of the working list of one airline and type, in entries.
 constexpr std::size_t lf_entryRoom = 128;
@@ -95,20 +117,19 @@ void gf_buildLiveryIndex()
         builder.add(livery);
     }
     builder.finish();
+    lf_sortTitles();  // the index holds its titles in place from now on
+}
+
+void gf_clearLiveryIndex()
+{
+    lf_sortedTitles = {};
+    g_liveryIndex.clear();
 }
 
 std::string_view gf_findLiveryTitle(std::string_view title)
 {
-    for (const auto& [airline, types] : g_liveryIndex) {
-        for (const auto& [type, entries] : types) {
-            for (const LiveryTitleEntry& entry : entries) {
-                if (entry.title == title) {
-                    return entry.title;
-                }
-            }
-        }
-    }
-    return {};
+    const auto it = std::lower_bound(lf_sortedTitles.begin(), lf_sortedTitles.end(), title);
+    return it != lf_sortedTitles.end() && *it == title ? *it : std::string_view();
 }
 
 bool gf_airlineHasType(std::string_view airline, std::string_view type)

@@ -29,9 +29,12 @@ extern StringMap<TypeLiveries> g_liveryIndex;
 // hand-edited read-back file) later runs are dropped, with one warning per
 // airline that lost liveries.
 void gf_buildLiveryIndex();
+// Empties the index (with the look-up of its titles).
+void gf_clearLiveryIndex();
 
-// The view of the index's copy of title; an empty view when no livery has it.
-// A linear search: used while registration codes are read, not by matching.
+// The view of the index's copy of title (one of them, when two liveries have
+// it); an empty view when no livery has it or the index was not built by
+// gf_buildLiveryIndex. Used while registration codes are read, not by matching.
 std::string_view gf_findLiveryTitle(std::string_view title);
 // The airline has liveries (passenger or cargo) of the type.
 bool gf_airlineHasType(std::string_view airline, std::string_view type);

@@ -36,7 +36,7 @@ void gf_resetLiveryIndex()
     for (TypeTitleViews& byType : g_liveriesByType) {
         byType.clear();
     }
-    g_liveryIndex.clear();
+    gf_clearLiveryIndex();
     gf_emptySimilarTypes();
     gf_emptyCategoryFallbacks();
     gf_forgetEmptyCategories();

@@ -169,6 +169,7 @@ TEST_F(LiveryIndexTest, TheResetEmptiesEveryTableAndTheNextProcessingStartsAfres
     gf_resetLiveryIndex();
     EXPECT_FALSE(g_scannedLiveriesProcessed);
     EXPECT_TRUE(g_liveryIndex.empty());
+    EXPECT_TRUE(gf_findLiveryTitle("KLM 738").empty()) << "no view into the emptied index";
     EXPECT_TRUE(g_paxLiveriesByAirline.empty());
     EXPECT_TRUE(g_cargoLiveriesByAirline.empty());
     EXPECT_TRUE(g_liveriesByType[0].empty());
