@@ -9,6 +9,7 @@
 #include "airports/park/park_airport_state.h"
 #include "foundation/program_paths.h"
 #include "foundation/settings/settings_catalogue.h"
+#include "platform/ui/headless/headless_ui.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -72,6 +73,9 @@ std::vector<std::string> dictionary()
 void readInput(std::string_view input)
 {
     lf_setAirports();
+    // The status lines of unknown airports repaint the window, which no message loop serves here:
+    // the stand-in layer's record of them would grow with every input.
+    ui::headless::reset();
     writeInput(g_myParkAirportsFile(), input);
     (void)gf_readParkAirports();
     const std::set<std::string> listed = lf_listedAirports();
