@@ -321,8 +321,11 @@ TEST_F(TaxiInTest, TheAircraftIsSentToTheNearestFreeStand)
     EXPECT_FALSE(a.cargoStand);
     EXPECT_EQ(a.motionState, MotionState::taxiToStand);
     EXPECT_EQ(a.previousMotionState, MotionState::taxi);
-    ASSERT_EQ(a.stream.size(), 1u) << "the stream is cut to its first point";
+    // Cut to its first point, then the taxi onto the stand and the stop there.
+    ASSERT_EQ(a.stream.size(), 3u);
     EXPECT_DOUBLE_EQ(a.stream.front().lat, first.lat);
+    EXPECT_DOUBLE_EQ(a.stream[1].lat, stand(0).lat);
+    EXPECT_TRUE(a.stream[2].stopped);
     EXPECT_FALSE(stand(0).taken) << "taken only when it arrives";
     EXPECT_FALSE(a.standHeld);
 

@@ -17,6 +17,12 @@ protected:
         LoggedTest::SetUp();
         gf_markGuiThread();
     }
+    void TearDown() override
+    {
+        // Work left waiting refers to this fixture: it must not reach the next test.
+        gf_dropHandedOverWork();
+        LoggedTest::TearDown();
+    }
     std::vector<std::string> ran;
     std::function<void()> record(std::string what)
     {
@@ -64,12 +70,6 @@ TEST_F(GuiHandOverTest, WorkAfterOneThatThrowsWaitsForTheNextCycle)
     EXPECT_EQ(gf_dropHandedOverWork(), 2U);
     EXPECT_EQ(gf_runHandedOverWork(), 0U);
     EXPECT_EQ(ran, (std::vector<std::string>{"a"}));
-}
-
-TEST_F(GuiHandOverTest, WorkForADoerNotBuiltYetOnlySaysSo)
-{
-    gf_notBuiltYet("gf_someLaterDoer")();
-    EXPECT_TRUE(logHas("===> gf_someLaterDoer is not built yet: nothing done"));
 }
 
 }  // namespace

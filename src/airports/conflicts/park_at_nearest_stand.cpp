@@ -104,8 +104,7 @@ bool AiAircraft::parkAtNearestStand(bool wide)
         previousMotionState = motionState;
         motionState = MotionState::taxiToStand;
     }
-    // Hook (live traffic): appendTaxiPoint(stand->lat, stand->lon, stand->heading), the move from
-    // the stream's only point to the stand, comes with the ground movement. The stand is marked
-    // taken when the aircraft arrives there.
+    // The stand is marked taken when the aircraft arrives there.
+    appendTaxiPoint(stand->lat, stand->lon, stand->heading);
     return true;
 }

@@ -97,8 +97,3 @@ std::size_t gf_dropHandedOverWork()
     }
     return dropped.size();
 }
-
-std::function<void()> gf_notBuiltYet(std::string_view doer)
-{
-    return [name = std::string(doer)] { gf_logWarning(fmt::format("{} is not built yet: nothing done", name)); };
-}

@@ -30,7 +30,3 @@ std::size_t gf_runHandedOverWork();
 std::vector<std::string> gf_handedOverWorkNames();
 // Forgets the waiting work (a restart: the lists it was meant for are gone); returns how much.
 std::size_t gf_dropHandedOverWork();
-
-// Work for a doer that another part of the program still has to provide: it
-// only logs that nothing was done, so no reaction pretends to have run.
-std::function<void()> gf_notBuiltYet(std::string_view doer);

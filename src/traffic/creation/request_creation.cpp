@@ -62,7 +62,7 @@ void lf_takeStand(AiAircraft& a, Stand& stand)
     a.parkedSince = gf_systemTicksNow();
     a.standDistanceLast = 0;
     a.awayCount = 0;
-    // Hook (live traffic): AiAircraft::markCargoStand (a cargo aircraft marks its stand cargo).
+    a.markCargoStand();
     a.stream.resize(1);
     first.lat = stand.lat;
     first.lon = stand.lon;

@@ -79,7 +79,7 @@ RollExtra lf_takeoffRollExtra(double speedKt, double verticalRateFpm)
 bool AiAircraft::extendStream()
 {
     if (motionState == MotionState::taxiToStand) {
-        // Hook (ground movement): checkArrival, the arrival on the assigned stand.
+        checkArrival();
     }
     std::int32_t granted = 0;
     if (extrapolationCount < 0) {

@@ -1,7 +1,6 @@
-// Segments on the ground. The planner gives a straight leg: the aircraft turns in
-// place towards the new course when it differs much, and the next point is
-// re-timed from the distance and the speed. The segment settings keep the
-// aircraft level at its static pitch, idle or with the roll's throttle.
+// The settings of a segment on the ground (planned by traffic/ground/ground_planner.cpp):
+// level at the static pitch, idle or with the roll's throttle, the curve's pace,
+// and the turn at the next point that the planner and the air segments measure.
 
 #include "foundation/geo.h"
 #include "liveries/aircraft_types.h"
@@ -19,20 +18,6 @@ double AiAircraft::turnAtNext() const
     const TrackPoint& next = stream[1];
     const TrackPoint& after = stream[2];
     return gf_turnRad(heading, gf_bearingRad({next.lat, next.lon}, {after.lat, after.lon}));
-}
-
-void AiAircraft::planGroundSegment()
-{
-    // Hook (ground movement): the push back and its holding, the way off a stand,
-    // the curves around sharp corners, the midpoints where speed or direction
-    // change much, and the stand search at the end of a taxi.
-    const bool planned = motionState == MotionState::taxi || motionState == MotionState::takeOff ||
-                         motionState == MotionState::airborne || motionState == MotionState::taxiToStand;
-    if (planned && !stream[1].stopped) {
-        headingError = std::abs(gf_turnRad(heading, course)) * g_radToDeg;
-        turning = headingError > g_turnInPlaceDeg;
-    }
-    timeGroundSegment();
 }
 
 void AiAircraft::groundSegment()
@@ -60,7 +45,9 @@ void AiAircraft::groundSegment()
     // A ground leg turns only in place or along its curve: no step left from the air
     // (or from the creation) may turn the aircraft on every tick.
     headingStep = 0;
-    // Hook (ground movement): a running curve gets dt := 1 / ticksToNext().
+    if (curve.running()) {
+        curve.dt = 1.0 / ticksToNext();
+    }
     airspeed = stream[1].groundSpeed;
     if (motionState == MotionState::pushBack) {
         airspeed = -airspeed;

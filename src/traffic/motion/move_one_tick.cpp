@@ -1,5 +1,5 @@
 // One tick of motion: the position and heading move by the segment's steps (or
-// turn in place towards the course on the ground), then the attitude and the
+// turn in place towards the course on the ground, or follow the ground curve), then the attitude and the
 // altitude follow the take-off, the flare, the de-rotation or the segment's steps.
 
 #include "foundation/geo.h"
@@ -28,24 +28,31 @@ bool lf_turnsInPlace(const AiAircraft& a)
 
 }  // namespace
 
+void AiAircraft::turnTowards(double target)
+{
+    const double turn = gf_turnRad(heading, target);
+    if (std::abs(turn) > g_turnDeadBandDeg * g_degToRad) {
+        heading += turn > 0 ? turnRate : -turnRate;
+    }
+}
+
 void AiAircraft::moveOneTick()
 {
-    // Hook (ground movement): with a ground curve running, position and heading come
-    // from the curve and the steps below are not applied.
-    if (lf_turnsInPlace(*this)) {
-        const double turn = gf_turnRad(heading, course);
-        if (std::abs(turn) > g_turnDeadBandDeg * g_degToRad) {
-            heading += turn > 0 ? turnRate : -turnRate;
-        }
+    if (curve.running()) {
+        curveTick();
     } else {
-        heading += headingStep;
+        if (lf_turnsInPlace(*this)) {
+            turnTowards(course);
+        } else {
+            heading += headingStep;
+        }
+        heading = gf_wrapHeading(heading);
+        if (motionState != MotionState::pushedBack) {
+            lat += latStep;
+            lon += lonStep;
+        }
+        lon = gf_wrapLongitude(lon);
     }
-    heading = gf_wrapHeading(heading);
-    if (motionState != MotionState::pushedBack) {
-        lat += latStep;
-        lon += lonStep;
-    }
-    lon = gf_wrapLongitude(lon);
 
     if (motionState == MotionState::takeOff) {
         takeoffTick();

@@ -54,38 +54,47 @@ void AiAircraft::addPosition(TrackPoint point)
         }
         return;
     }
+    // On a stand, pushing back and holding, the state's own test decides.
+    bool decided = false;
     switch (motionState) {
         case MotionState::taxiToStand:
         case MotionState::parked:
-            // Hook (ground movement): once simStatus is 2, checkStandPoint decides
-            // whether the point is taken. Until then the aircraft stays where it is.
-            return;
+            // Until the simulator holds it the aircraft stays where it is.
+            if (simStatus == SimStatus::notInSim || simStatus == SimStatus::creationRequested ||
+                !checkStandPoint(point)) {
+                return;
+            }
+            decided = true;
+            break;
         case MotionState::pushBack:
-            // Hook (ground movement): while pushBackTicks is 2 the point tells the side of
-            // the push-back turn. It is never appended.
+            pushBackSidePoint(point);
             return;
         case MotionState::pushedBack:
-            // Hook (ground movement): the start test takes a point far enough from the
-            // push-back position and switches to taxi; until then points are dropped.
-            return;
+            if (!startsFromHold(point)) {
+                return;
+            }
+            decided = true;
+            break;
         default:
             break;
     }
-    if (approach || landingRoll) {
-        if (!addApproachPoint(point)) {
-            return;
-        }
-    } else {
-        if (!checkNewPoint(point)) {
-            return;
-        }
-        if (extrapolationCount > 0) {
-            const double turn = gf_turnRad(heading, gf_bearingRad(lf_at(stream.back()), lf_at(point)));
-            if (!onGround && std::abs(turn) >= g_extrapolationBackTurnDeg * g_degToRad) {
+    if (!decided) {
+        if (approach || landingRoll) {
+            if (!addApproachPoint(point)) {
                 return;
             }
-            extrapolationCount = 0;
-            openWindows();
+        } else {
+            if (!checkNewPoint(point)) {
+                return;
+            }
+            if (extrapolationCount > 0) {
+                const double turn = gf_turnRad(heading, gf_bearingRad(lf_at(stream.back()), lf_at(point)));
+                if (!onGround && std::abs(turn) >= g_extrapolationBackTurnDeg * g_degToRad) {
+                    return;
+                }
+                extrapolationCount = 0;
+                openWindows();
+            }
         }
     }
     pruneStoppedRun(point);

@@ -1,6 +1,7 @@
 // The timing of the next point: its due tick from the distance and the speed,
 // held within the aircraft's time windows, and the windows themselves.
 
+#include "airports/files/stand.h"
 #include "foundation/geo.h"
 #include "traffic/handover/traffic_ticks.h"
 #include "traffic/motion/motion_constants.h"
@@ -97,9 +98,12 @@ void AiAircraft::timeGroundSegment()
         return;
     }
     turnRate = baseTurnRate;
-    const std::int32_t travel = std::max(g_shortestSegmentTicks, lf_travelTicks(stream[0], stream[1], segmentSpeed()));
-    // Hook (ground movement): with a curve running or a turn in place, the turn rate
-    // is fitted to the time the segment gives (and the windows opened for sharp turns).
+    // A curve is timed by the path it runs, longer than the straight line to its end.
+    const double nm = curve.running() ? curve.lengthM() * g_nmPerMetre
+                                      : gf_distanceNm({stream[0].lat, stream[0].lon}, {stream[1].lat, stream[1].lon});
+    const std::int32_t travel =
+        std::max(g_shortestSegmentTicks, static_cast<std::int32_t>(std::lround(nm * g_ticksPerHour / segmentSpeed())));
+    adaptTurnRate(travel, nm);
     retimeNext(travel);
 }
 

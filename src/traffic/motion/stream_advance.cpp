@@ -40,7 +40,7 @@ void AiAircraft::stepToNext()
     if (const MotionObserver& observer = gf_motionObserver(); observer.reached) {
         observer.reached(*this, stream[0]);
     }
-    // Hook (ground movement): the ground curve of the last segment is cleared.
+    curve.clear();
     {
         const TrackPoint& front = stream[0];
         TrackPoint& next = stream[1];

@@ -117,7 +117,7 @@ void AiAircraft::startTakeoff()
     const bool fromHere = !origin.empty() && !destination.empty() && origin == g_parkAirport.iata;
     gf_logIndented(fmt::format("{:8} took-off{} {}", callsign, fromHere ? " to " + destination : std::string(),
                                gf_clockText()));
-    // Hook (ground movement): the ground curve is cleared.
+    curve.clear();
     headingStep = 0;
     if (landingRoll) {
         // The climb-out of a touch and go: the landing's spoilers go in again.

@@ -5,6 +5,7 @@
 #include "traffic/records/motion_state.h"
 #include "traffic/records/sim_aircraft.h"
 #include "traffic/records/track_point.h"
+#include "traffic/ground/motion_curve.h"
 
 #include <cstdint>
 #include <cstddef>
@@ -110,7 +111,7 @@ struct AiAircraft : SimAircraft {
     std::int32_t awayCount = 0;
     double course = 0;       // radians
     double agl = g_initialAglFt;  // feet above ground
-    // Hook (ground movement): the ground curve of the leg (its open ends not-a-number).
+    MotionCurve curve;        // the ground curve of the leg; cleared at every advance
     bool turning = false;     // turning in place towards course on the ground
     double headingError = 0;  // degrees: the turn to course when the ground leg was planned
     std::int32_t flarePhase = 0;  // 0 none, 1 to 4 the flare's phases
@@ -127,6 +128,10 @@ struct AiAircraft : SimAircraft {
     bool climbOut = false;          // the climb-out settings were sent near the ground
     bool highSettingsSent = false;  // the settings for 10000 ft and above were sent
     bool lowLightsSent = false;     // the lights for below 10000 ft were sent
+    bool pushBackTurnRight = false;  // the push back swings the tail towards the stand heading - 90 degrees
+    bool pushBackSideKnown = false;  // a point received during the push back told the side
+    double pushBackDistance = 0;     // nautical miles: the last point's distance while holding
+    TrackPoint pushBackAlternative;  // the side point of the other swing, held aside
     double standDistanceFirst = 0;  // nautical miles
     double standDistanceLast = 0;   // nautical miles
     // Where the stand search last looked (the last stream position it searched from).
@@ -173,6 +178,26 @@ struct AiAircraft : SimAircraft {
     void flareTick();
     void landingRollStep();
     double turnAtNext() const;
+    // The ground movement (traffic/ground/).
+    void startCurve();
+    void insertMidpoint();
+    void insertSpeedMidpoint();
+    void adaptTurnRate(std::int32_t travelTicks, double distanceNm);
+    void searchStand();
+    void curveTick();
+    // One tick's turn towards a heading at the turn rate, the shorter way (radians).
+    void turnTowards(double target);
+    void pushBack();
+    void pullOut();
+    void pushBackSidePoint(const TrackPoint& point);
+    bool startsFromHold(TrackPoint& point);
+    // Leaving and taking a stand (traffic/ground/).
+    bool checkStandPoint(TrackPoint& point);
+    void leaveStand();
+    void wayOffStand();
+    void appendTaxiPoint(double standLatDeg, double standLonDeg, double standHeadingRad);
+    void checkArrival();
+    void markCargoStand();
     double segmentSpeed() const;
     std::int32_t ticksToNext() const;
     void shrinkWindows();

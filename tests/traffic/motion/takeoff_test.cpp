@@ -72,7 +72,8 @@ TEST_F(Takeoff, TheRollIsSeenAtIntakeAndTheRunStartsOnceThePointsAheadFly)
     });
     EXPECT_EQ(a.motionState, MotionState::takeOff);
     EXPECT_EQ(a.previousMotionState, MotionState::taxi);
-    EXPECT_EQ(a.stream.front().altitude, 200) << "the run starts at the last ground point";
+    // The roll's speed midpoint halfway to the first airborne point.
+    EXPECT_EQ(a.stream.front().altitude, 100) << "the run starts at the last point on the ground";
     EXPECT_EQ(a.throttleIndex, 4);
     EXPECT_TRUE(logContains("TST123   took-off "));
 }
@@ -87,8 +88,11 @@ TEST_F(Takeoff, AHeavyRunsTwoHundredFiftyTicksThenClimbsInSteps)
     // The tick of the start moved the aircraft once already: 249 more run ticks.
     std::vector<double> altitudes{a.altitude};
     std::vector<double> pitches{a.pitch};
+    // The climb's step of each tick: a new segment (planned before the tick's move) may set a new one.
+    std::vector<double> steps{step};
     for (int i = 0; i < 560; ++i) {
         tick();
+        steps.push_back(a.altitudeStep);
         altitudes.push_back(a.altitude);
         pitches.push_back(a.pitch);
     }
@@ -106,7 +110,7 @@ TEST_F(Takeoff, AHeavyRunsTwoHundredFiftyTicksThenClimbsInSteps)
     } climbs[] = {{249, 249, 0}, {250, 348, 0.1}, {349, 448, 0.2}, {449, 548, 0.5}, {549, 560, 1}};
     for (const auto& c : climbs) {
         for (int i = c.from; i <= c.to; ++i) {
-            EXPECT_NEAR(altitudes[i] - altitudes[i - 1], step * c.share, 1e-9) << "tick " << i;
+            EXPECT_NEAR(altitudes[i] - altitudes[i - 1], steps[i] * c.share, 1e-9) << "tick " << i;
         }
     }
     EXPECT_LT(pitches[300], rotationPitch) << "rotating";
@@ -158,10 +162,11 @@ TEST_F(Takeoff, TheEventsOfATakeoffInOrder)
         l.pop_back();
         return l;
     }();
-    Events expected{{gf_simId(SimEventId::throttleSet), 16383},  // full throttle from 25 kt
-                    {gf_simId(SimEventId::gearSet), 0}};          // 300 ticks after the lift-off
-    expected.insert(expected.end(), allLights.begin(), allLights.end());  // the first air segment: below 10000 ft
-    expected.push_back({gf_simId(SimEventId::gearSet), 0});               // and the climb-out near the ground
+    Events expected{{gf_simId(SimEventId::throttleSet), 16383}};  // full throttle from 25 kt
+    // The first air segment (from the roll's speed midpoint, soon after the lift-off): below 10000 ft.
+    expected.insert(expected.end(), allLights.begin(), allLights.end());
+    expected.push_back({gf_simId(SimEventId::gearSet), 0});  // 300 ticks after the lift-off
+    expected.push_back({gf_simId(SimEventId::gearSet), 0});  // and the climb-out near the ground
     expected.push_back({gf_simId(SimEventId::flapsSet), 0});
     expected.push_back({gf_simId(SimEventId::throttleSet), 11468});  // the take-off ends
     EXPECT_EQ(events, expected);
