@@ -23,6 +23,7 @@
 #include <deque>
 #include <future>
 #include <ostream>
+#include <set>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -120,6 +121,9 @@ void lf_searchAirportsInFolder(const fs::path& folder)
     std::deque<std::future<void>> pending;
     const auto options = fs::directory_options::follow_directory_symlink | fs::directory_options::skip_permission_denied;
     std::error_code ec;
+    // Links are followed (packages are often linked in), each folder once: a
+    // link back into the walk, or a package linked in twice, is not walked again.
+    std::set<fs::path> walkedFolders{fs::canonical(folder, ec)};
     fs::recursive_directory_iterator it(folder, options, ec);
     for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         std::string pathText;
@@ -128,6 +132,14 @@ void lf_searchAirportsInFolder(const fs::path& folder)
             pathText = gf_utf8FromPath(entry.path());
             if (gf_skipScanPath(pathText, root)) {
                 if (entry.is_directory()) {
+                    it.disable_recursion_pending();
+                }
+                continue;
+            }
+            if (entry.is_directory()) {
+                std::error_code linkError;
+                const fs::path walked = fs::canonical(entry.path(), linkError);
+                if (linkError || !walkedFolders.insert(walked).second) {
                     it.disable_recursion_pending();
                 }
                 continue;
