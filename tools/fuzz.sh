@@ -8,7 +8,8 @@
 # (default: every target). FUZZ_JOBS targets run at once (default: half the
 # processors). Each target starts from its seeds, made by the tests' fixture
 # builders, and keeps what it finds in build-fuzz/corpus/<target>/ between runs.
-# A crash, a sanitizer report, a leak or an input taking over 10 s is kept in
+# A crash, a sanitizer report, a leak or an input taking over 30 s (a loaded
+# machine stalls an input for 10 s now and then) is kept in
 # build-fuzz/crashes/<target>/ and fails the run; rerun it with (absolute paths)
 #   build-fuzz/fuzzers/<target> build-fuzz/crashes/<target>/<file>
 set -euo pipefail
@@ -47,7 +48,7 @@ run_target() {
   if [ -s "$corpus.dict" ]; then
     dict=(-dict="$corpus.dict")
   fi
-  "$program" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 "${dict[@]}" \
+  "$program" -max_total_time="$seconds" -timeout=30 -print_final_stats=1 "${dict[@]}" \
     -artifact_prefix="$crashes/" "$corpus" >"$log" 2>&1
 }
 

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -65,7 +70,7 @@ TEST_F(AddonAirportScanTest, TheWalkReadsTheSceneryFilesOfAirportPackagesOnly)
     // A package linked in from elsewhere, as the simulator's junctions are.
     bgl(root() / "elsewhere" / "pkg-linked" / "scenery" / "airport.bgl", "KAAJ");
     fs::create_directory_symlink(root() / "elsewhere" / "pkg-linked", community() / "pkg-linked");
-    // A link back to its own folder: the walk ends where the path reaches 250 characters.
+    // A link back to its own folder: the folder is walked once.
     bgl(community() / "pkg-loop" / "airport.bgl", "KAAN");
     fs::create_directory_symlink(community() / "pkg-loop", community() / "pkg-loop" / "again");
     // A path of 250 characters, and one just below.
@@ -99,6 +104,40 @@ TEST_F(AddonAirportScanTest, TheWalkReadsTheSceneryFilesOfAirportPackagesOnly)
     bgl(packages2024() / "Community" / "pkg" / "scenery" / "airport.bgl", "KBBB");
     EXPECT_TRUE(scan());
     EXPECT_EQ(filesIn(g_myThirdparty2024Dir()), (std::vector<std::string>{"KBBB.xml"}));
+}
+
+TEST_F(AddonAirportScanTest, LinksBackIntoTheWalkAreFollowedOnceAndFilesThatCannotBeReadArePassedOver)
+{
+    // Two links back to the Community folder: followed blindly, every level
+    // doubles the paths until they reach 250 characters.
+    writeBgl(community() / "pkg-a" / "scenery" / "airport.bgl", {airportWithStands("KAAA", 2)});
+    writeBgl(community() / "pkg-b" / "scenery" / "airport.bgl", {airportWithStands("KAAB", 2)});
+    fs::create_directory_symlink(community(), community() / "pkg-a" / "community");
+    fs::create_directory_symlink(community(), community() / "pkg-b" / "scenery" / "community");
+    fs::create_directory_symlink(community() / "pkg-a", community() / "pkg-a" / "scenery" / "self");
+    // A package linked in twice is one package.
+    writeBgl(root() / "elsewhere" / "pkg-c" / "airport.bgl", {airportWithStands("KAAC", 2)});
+    fs::create_directory_symlink(root() / "elsewhere" / "pkg-c", community() / "pkg-c");
+    fs::create_directory_symlink(root() / "elsewhere" / "pkg-c", community() / "pkg-c-again");
+    // Scenery files that cannot be read: a dangling link, a pipe, a folder, no rights.
+    fs::create_symlink(root() / "gone.bgl", community() / "pkg-a" / "dangling.bgl");
+    ASSERT_EQ(::mkfifo((community() / "pkg-a" / "pipe.bgl").c_str(), 0644), 0);
+    fs::create_directories(community() / "pkg-a" / "folder.bgl");
+    const fs::path locked = writeBgl(community() / "pkg-locked" / "airport.bgl", {airportWithStands("KAAD", 2)});
+    fs::permissions(locked, fs::perms::none);
+    fs::permissions(locked.parent_path(), fs::perms::none);
+
+    EXPECT_TRUE(scan());
+    fs::permissions(locked.parent_path(), fs::perms::owner_all);
+    fs::permissions(locked, fs::perms::owner_all);
+    std::vector<std::string> expected{"KAAA.xml", "KAAB.xml", "KAAC.xml"};
+    if (::geteuid() == 0) {
+        expected.push_back("KAAD.xml");  // no rights stop the superuser
+    }
+    EXPECT_EQ(filesIn(g_myThirdpartyDir()), expected);
+    const auto report = ztest::readLines(g_airportsScanLogFile());
+    EXPECT_EQ(std::count(report.begin(), report.end(), "Generated KAAC.xml: 2 positions"), 1);
+    EXPECT_EQ(g_activeWorkers.load(), 0);
 }
 
 TEST_F(AddonAirportScanTest, MissingRootsAreReportedAndTheScanGoesOn)

@@ -3,8 +3,10 @@
 // fixed clock (the meta date), a fixed copyright notice, a small
 // registration-code table and the parking settings at known values.
 
+#include "airports/files/airport_file.h"
 #include "airports/files/stand.h"
 #include "airports/park/park_airport_state.h"
+#include "foundation/geo.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/time/clock.h"
 #include "liveries/aircraft_dbase.h"
@@ -35,6 +37,41 @@ inline StandOption option(std::string reg, std::string airline, std::string type
     o.cs = std::move(cs);
     o.coupledCs = std::move(coupledCs);
     return o;
+}
+
+// The learned file of an airport that is not hand-made: options of every
+// kind, a learned radius and cargo mark, a stand made by hand.
+inline AirportFile learnedAirportFile()
+{
+    constexpr double nm = 1852.0;  // metres
+    AirportFile file;
+    file.icao = "EHAM";
+    file.airportName = "Amsterdam Schiphol";
+    file.publisher = "stock";
+    file.altitude = -11;
+    file.qfReal = 55;
+    file.qfSoft = 12;
+    StandOption disabled = option("", "DLH", "A320", 3, {}, "", "DLH9");
+    disabled.soft = true;
+    disabled.id = 0;  // disabled by the current plan: written like the others
+    file.stands.emplace_back(
+        "A1",
+        std::vector<StandOption>{option("PH-BXA", "XXX", "XXXX", 1, {47, 0, 1}, "KLM1", "KLM2"),
+                                 disabled, option("PH-ZZZ", "TRA", "B738", 7, {20}, "TRA5")},
+        52.3, 4.76, 0.0, 40.0, false, true, false);
+    Stand learnedRadius("A2", {}, 52.31, 4.77, 0.0, 0.02 * nm, true, true, false);
+    learnedRadius.radiusChanged = true;
+    learnedRadius.cargoChanged = true;
+    file.stands.push_back(learnedRadius);
+    Stand learnedCargo("A3", {}, 52.32, 4.78, 0.0, 30.0, false, true, false);
+    learnedCargo.cargoChanged = true;
+    file.stands.push_back(learnedCargo);
+    Stand manual("M1", {option("PH-EXA", "", "", 2, {10, 11}, "KLC7")}, 52.33, 4.79, g_pi, 20.0,
+                 false, false, false);
+    manual.manual = true;
+    file.stands.push_back(manual);
+    file.stands.emplace_back("B4", std::vector<StandOption>{}, 52.34, 4.8, 0.0, 35.0, false, true, false);
+    return file;
 }
 
 // Base is LoggedTest, or a fixture derived from it (the window's).

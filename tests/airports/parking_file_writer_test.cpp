@@ -38,38 +38,6 @@ AirportFile lf_generatedFile()
     return file;
 }
 
-// The learned file of an airport that is not hand-made.
-AirportFile lf_learnedFile()
-{
-    AirportFile file;
-    file.icao = "EHAM";
-    file.airportName = "Amsterdam Schiphol";
-    file.publisher = "stock";
-    file.altitude = -11;
-    file.qfReal = 55;
-    file.qfSoft = 12;
-    StandOption disabled = ztest::option("", "DLH", "A320", 3, {}, "", "DLH9");
-    disabled.soft = true;
-    disabled.id = 0;  // disabled by the current plan: written like the others
-    file.stands.emplace_back(
-        "A1",
-        std::vector<StandOption>{ztest::option("PH-BXA", "XXX", "XXXX", 1, {47, 0, 1}, "KLM1", "KLM2"),
-                                 disabled, ztest::option("PH-ZZZ", "TRA", "B738", 7, {20}, "TRA5")},
-        52.3, 4.76, 0.0, 40.0, false, true, false);
-    Stand learnedRadius("A2", {}, 52.31, 4.77, 0.0, 0.02 * lf_nm, true, true, false);
-    learnedRadius.radiusChanged = true;
-    learnedRadius.cargoChanged = true;
-    file.stands.push_back(learnedRadius);
-    Stand learnedCargo("A3", {}, 52.32, 4.78, 0.0, 30.0, false, true, false);
-    learnedCargo.cargoChanged = true;
-    file.stands.push_back(learnedCargo);
-    Stand manual("M1", {ztest::option("PH-EXA", "", "", 2, {10, 11}, "KLC7")}, 52.33, 4.79, g_pi, 20.0,
-                 false, false, false);
-    manual.manual = true;
-    file.stands.push_back(manual);
-    file.stands.emplace_back("B4", std::vector<StandOption>{}, 52.34, 4.8, 0.0, 35.0, false, true, false);
-    return file;
-}
 
 void lf_setParkingSettings()
 {
@@ -162,7 +130,7 @@ TEST_F(ParkingFileWriterTest, FullModeIsNeverHandMadeAndNamesNoMakerForAKnownPub
 
 TEST_F(ParkingFileWriterTest, LearnedModeWritesTheSettingsTheThreeFormsAndEveryOption)
 {
-    ASSERT_TRUE(gf_writeAirportFile(lf_learnedFile(), "EHAM.xml", true));
+    ASSERT_TRUE(gf_writeAirportFile(ztest::learnedAirportFile(), "EHAM.xml", true));
     EXPECT_EQ(maskDate(ztest::readFile("EHAM.xml")), std::string(lf_meta) + R"(<parameters>
 	<parameter name="airport_name" value="Amsterdam Schiphol" />
 	<parameter name="publisher" value="stock" />
@@ -190,7 +158,7 @@ TEST_F(ParkingFileWriterTest, AHandMadeLearnedFileKeepsItsAltitudeQualityAndEver
     g_apfHandmade = true;
     g_parMaxLive.value = 25;
     g_parMsfs2020.value = false;
-    AirportFile file = lf_learnedFile();
+    AirportFile file = ztest::learnedAirportFile();
     file.stands.erase(file.stands.begin(), file.stands.begin() + 4);  // B4 alone
     file.stands.front().options.push_back(ztest::option("", "KLM", "B738", 5, {}));
     ASSERT_TRUE(gf_writeAirportFile(file, "EHAM.xml", true));
@@ -246,11 +214,17 @@ TEST_F(ParkingFileWriterTest, AFullFileReadsBackToTheWrittenPrecision)
 
 TEST_F(ParkingFileWriterTest, AFailedWriteIsAFailureAndLeavesTheOldFileWhole)
 {
-    ztest::writeFile("EDDF.xml", "old content\n");
-    gf_failFileWritesAfterForTest(100);
-    EXPECT_FALSE(gf_writeAirportFile(lf_generatedFile(), "EDDF.xml", false));
-    gf_failFileWritesAfterForTest(-1);
-    EXPECT_EQ(ztest::readFile("EDDF.xml"), "old content\n");
+    // A generated file, and the learned file written when the park airport is left.
+    for (const bool learnedMode : {false, true}) {
+        for (const std::int64_t writtenBytes : {std::int64_t{0}, std::int64_t{100}}) {
+            SCOPED_TRACE(::testing::Message() << (learnedMode ? "learned" : "full") << " after " << writtenBytes);
+            ztest::writeFile("EDDF.xml", "old content\n");
+            gf_failFileWritesAfterForTest(writtenBytes);  // the disk is full, or fills part way
+            EXPECT_FALSE(gf_writeAirportFile(learnedMode ? ztest::learnedAirportFile() : lf_generatedFile(), "EDDF.xml", learnedMode));
+            gf_failFileWritesAfterForTest(-1);
+            EXPECT_EQ(ztest::readFile("EDDF.xml"), "old content\n");
+        }
+    }
     EXPECT_FALSE(gf_writeAirportFile(lf_generatedFile(), fs::path("no-such-folder") / "EDDF.xml", false));
     EXPECT_FALSE(fs::exists("no-such-folder"));
 }

@@ -1,7 +1,8 @@
 // Faults of the outside world against the real program: the RealTraffic
 // service down, refusing, failing, stalling, sending broken or huge replies at
 // the login and to the weather reader; the simulator quitting or losing the
-// connection in the middle of a flight. In every case the program either keeps
+// connection in the middle of a flight; a Community folder with link loops and
+// files that cannot be read. In every case the program either keeps
 // working until the user closes it or ends by itself, and then ends cleanly
 // within 30 s, with every stored file whole.
 //
@@ -11,11 +12,14 @@
 
 #include "display/program_run_test.h"
 #include "own_x_display.h"
+#include "support/bgl_fixtures.h"
 #include "support/test_env.h"
 
 #include <pugixml.hpp>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -57,6 +61,7 @@ struct OutsideFault {
     std::string simulatorSteps;             // more steps of the simulator's timeline
     std::function<bool(const World&)> met;  // the program has met the fault
     Outcome outcome;
+    std::function<void(const fs::path& packages)> folders = {};  // the simulator's folders, before the start
 };
 
 bool lf_logged(const World& w, const std::string& part)
@@ -85,6 +90,33 @@ std::function<void(standin::StandinServer&, standin::RtService&)> lf_knob(standi
 }
 
 const std::size_t hugeBytes = std::size_t{256} << 20;
+
+// A Community folder as users break it: links back into it (followed blindly,
+// every level doubles the walk), a package linked in twice, and scenery files
+// that cannot be read (no rights, a pipe, a dangling link, a folder); one good
+// airport package among them. The start-up's add-on airport scan walks it.
+void lf_brokenCommunity(const fs::path& packages)
+{
+    const fs::path community = packages / "Community";
+    const auto bgl = [](const fs::path& path, const std::string& icao) {
+        fs::create_directories(path.parent_path());
+        datagen::gf_writeBytes(datagen::gf_bglBytes(ztest::bglFileOf({ztest::bglAirport(
+                                   icao, {}, {ztest::bglSpot(0, 1, 1, 20.0f, 50.0, 8.5, 90.0f),
+                                              ztest::bglSpot(0, 2, 1, 20.0f, 50.0005, 8.5, 90.0f)})})),
+                               path.string());
+    };
+    bgl(community / "pkg-good" / "scenery" / "airport.bgl", "KAAA");
+    fs::create_directory_symlink(community, community / "pkg-good" / "community");
+    fs::create_directories(community / "pkg-other" / "scenery");
+    fs::create_directory_symlink(community, community / "pkg-other" / "scenery" / "back");
+    fs::create_directory_symlink(packages, community / "pkg-other" / "packages");
+    fs::create_directory_symlink(community / "pkg-good", community / "pkg-good-again");
+    bgl(community / "pkg-locked" / "scenery" / "airport.bgl", "KAAB");
+    fs::permissions(community / "pkg-locked" / "scenery" / "airport.bgl", fs::perms::none);
+    ASSERT_EQ(::mkfifo((community / "pkg-other" / "scenery" / "pipe.bgl").c_str(), 0644), 0);
+    fs::create_symlink(community / "gone.bgl", community / "pkg-other" / "scenery" / "dangling.bgl");
+    fs::create_directories(community / "pkg-other" / "scenery" / "folder.bgl");
+}
 
 const OutsideFault faults[] = {
     // At the login: no session, so the readers fail and the program ends with a system error.
@@ -120,6 +152,9 @@ const OutsideFault faults[] = {
      Outcome::keepsWorking},
     {"SimulatorConnectionBreaks", [](auto&, auto&) {}, R"(, {"at": 6, "do": "loseConnections"})",
      lf_logs("SimConnect connection lost"), Outcome::keepsWorking},
+    // The simulator's folders, scanned for add-on airports at the start.
+    {"CommunityFolderWithLinkLoopsAndUnreadableFiles", [](auto&, auto&) {}, "", lf_logs("Airports scan successful"),
+     Outcome::keepsWorking, lf_brokenCommunity},
 };
 
 // gtest names a case by its name (not by its bytes).
@@ -179,6 +214,9 @@ TEST_P(OutsideFaults, TheProgramCopesAndEndsCleanly)
 {
     const OutsideFault& fault = GetParam();
     fault.arrange(rtServer, rt->service());
+    if (fault.folders) {
+        fault.folders(root() / "msfs" / "Packages");
+    }
     ASSERT_TRUE(program.start(work()));
 
     std::vector<std::string> lines;

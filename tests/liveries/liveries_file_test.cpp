@@ -1,10 +1,13 @@
 #include "liveries/scan/liveries_file.h"
 
 #include "foundation/exceptions.h"
+#include "foundation/files/file_replace.h"
 #include "foundation/program_paths.h"
 #include "scan_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 using scantest::describeAll;
 using scantest::ScanTest;
@@ -53,6 +56,31 @@ TEST_F(LiveriesFileTest, WrittenLiveriesReadBackWithPriorityZero)
     EXPECT_EQ(describeAll(g_scannedLiveries), (std::vector<std::string>{"DLH|A320|DLH A320 Test|D-AIPA|pax|0",
                                                                         "FDX|B763|FDX \"cargo\" & <more||cargo|0"}));
     EXPECT_TRUE(logHas("No scan done, 2 liveries read from output/LiveriesScanned.xml"));
+}
+
+TEST_F(LiveriesFileTest, AFullDiskLeavesTheLastScanWholeAndSaysSo)
+{
+    g_scannedLiveries = {{1, "DLH", "A320", false, "DLH A320 Test", "D-AIPA", false}};
+    gf_writeLiveriesXml();
+    const std::string lastScan = ztest::readFile(g_liveriesScannedFile());
+
+    for (const std::int64_t writtenBytes : {std::int64_t{0}, std::int64_t{200}}) {
+        SCOPED_TRACE(writtenBytes);
+        const std::size_t logged = logLines().size();
+        g_scannedLiveries.assign(400, LiveryData(2, "KLM", "B738", false, "KLM B738 many", "PH-BXA", false));
+        gf_failFileWritesAfterForTest(writtenBytes);  // the disk fills at the start or part way
+        gf_writeLiveriesXml();
+        gf_failFileWritesAfterForTest(-1);
+        EXPECT_EQ(ztest::readFile(g_liveriesScannedFile()), lastScan);
+        const std::vector<std::string> lines = logLines();
+        ASSERT_GE(lines.size(), logged + 1);
+        EXPECT_EQ(lines[logged], "could not save to \"output/LiveriesScanned.xml\"");
+        for (std::size_t i = logged; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].find("liveries in"), std::string::npos) << "no count of liveries not saved: " << lines[i];
+        }
+        EXPECT_EQ(readError(), "");
+        EXPECT_EQ(describeAll(g_scannedLiveries), std::vector<std::string>{"DLH|A320|DLH A320 Test|D-AIPA|pax|0"});
+    }
 }
 
 TEST_F(LiveriesFileTest, AnEmptyListWritesNothing)

@@ -105,18 +105,23 @@ TEST_F(LiveryWalkTest, ARootNamedWithASkipWordIsReadOneLevelDeep)
     EXPECT_EQ(lf_titles(), std::vector<std::string>{"navigraph-root"});
 }
 
-TEST_F(LiveryWalkTest, LinkedFoldersAreFollowedAndALoopEndsAtTheLengthLimit)
+TEST_F(LiveryWalkTest, LinkedFoldersAreFollowedAndLinksBackIntoTheWalkAreNot)
 {
     cfgIn("elsewhere/A");
     fs::create_directories("r");
     fs::create_directory_symlink(fs::absolute("elsewhere"), "r/linked");
     cfgIn("loop");
-    fs::create_directory_symlink(".", "loop/again");  // loop/again/again/... until 250 characters
+    cfgIn("loop/sub");
+    // Followed, each link back would repeat the walk below it until the paths
+    // reach 250 characters, and two of them double it at every level.
+    fs::create_directory_symlink(".", "loop/again");
+    fs::create_directory_symlink("..", "loop/sub/back");
     gf_walkLiveryFolder(1, "r");
     gf_walkLiveryFolder(2, "loop");
-    // The loop's copies of one file all claim its title: the first in walk order keeps it.
-    EXPECT_EQ(describeAll(g_scannedLiveries),
-              (std::vector<std::string>{"DLH|A320|elsewhere/A||pax|1", "DLH|A320|loop||pax|2"}));
+    EXPECT_EQ(describeAll(g_scannedLiveries), (std::vector<std::string>{"DLH|A320|elsewhere/A||pax|1",
+                                                                        "DLH|A320|loop||pax|2",
+                                                                        "DLH|A320|loop/sub||pax|2"}));
+    EXPECT_TRUE(reportLinesOf(g_incompleteSectionLines).empty()) << "no copy of a file claims its title again";
     EXPECT_EQ(g_activeWorkers.load(), 0);
 }
 

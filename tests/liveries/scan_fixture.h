@@ -116,6 +116,22 @@ inline std::vector<std::string> reportLines()
     return lines;
 }
 
+// The small data base of the scan's rules: types with their categories,
+// airlines and fixes, set straight into the tables.
+inline void setScanTables()
+{
+    g_knownTypes = {"A320", "A20N", "B738", "B744", "B762", "B763", "C172", "C25C", "F16", "R44"};
+    g_largeTypes = {"A320", "A20N", "B738"};
+    g_heavyTypes = {"B744", "B762", "B763"};
+    g_buzjetTypes = {"C25C"};
+    g_rotorcraftTypes = {"R44"};
+    g_highPerfTypes = {"F16"};
+    g_icaoAirlines = {"ABC", "BAW", "DLH", "EWG", "FDX", "KLM", "PVT", "XYZ", "ZZZ"};
+    g_typeFixes = {{"B38M", "B738"}};
+    g_pvtFixes = {"XPV"};
+    g_govFixes = {"GVT"};
+}
+
 // A working folder with an open log, the data base's tables filled and the
 // scan's collectors empty.
 class ScanTest : public ztest::LoggedTest {
@@ -126,16 +142,7 @@ protected:
         gf_clearDbaseTables();
         gf_clearFixes();
         gf_clearScanReports();
-        g_knownTypes = {"A320", "A20N", "B738", "B744", "B762", "B763", "C172", "C25C", "F16", "R44"};
-        g_largeTypes = {"A320", "A20N", "B738"};
-        g_heavyTypes = {"B744", "B762", "B763"};
-        g_buzjetTypes = {"C25C"};
-        g_rotorcraftTypes = {"R44"};
-        g_highPerfTypes = {"F16"};
-        g_icaoAirlines = {"ABC", "BAW", "DLH", "EWG", "FDX", "KLM", "PVT", "XYZ", "ZZZ"};
-        g_typeFixes = {{"B38M", "B738"}};
-        g_pvtFixes = {"XPV"};
-        g_govFixes = {"GVT"};
+        setScanTables();
     }
 
     void TearDown() override

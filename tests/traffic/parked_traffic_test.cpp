@@ -3,6 +3,7 @@
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/time/clock.h"
 #include "liveries/aircraft_dbase.h"
+#include "parked_tables.h"
 #include "rt_standin_fixture.h"
 #include "shell/window/window_requests.h"
 #include "traffic/decoding/live_decode_inputs.h"
@@ -38,21 +39,7 @@ protected:
     {
         RtStandinTest::SetUp();
         gf_setTestClock(std::chrono::system_clock::time_point(std::chrono::seconds(nowUnix)));
-        g_knownTypes = {"A20N", "A320", "A321", "A388", "B738", "B744", "B763", "B77W",
-                        "B789", "C172", "C25C", "E175", "F16",  "R44"};
-        g_largeTypes = {"A20N", "A320", "A321", "B738", "B763", "E175"};
-        g_heavyTypes = {"A388", "B744", "B77W", "B789"};
-        g_buzjetTypes = {"C25C"};
-        g_rotorcraftTypes = {"R44"};
-        g_highPerfTypes = {"F16"};
-        g_regcodeTable = {
-            {"PH-ZPA", {"KLM", "B738", "", false}},
-            {"D-ABYA", {"DLH", "B744", "", true}},
-            {"G-ZPEA", {"EZY", "A320", "EJU", false}},
-        };
-        g_parLightAircraft.value = true;
-        g_parHelicopters.value = true;
-        g_parHighPerfAircraft.value = true;
+        ztest::setParkedTrafficTables();
         g_parRtParktrafficOnly.value = false;
         g_parMaxFit.value = 47;
         gf_resetParkedTrafficFetch();

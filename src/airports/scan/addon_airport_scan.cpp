@@ -23,6 +23,7 @@
 #include <deque>
 #include <future>
 #include <ostream>
+#include <set>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -54,10 +55,15 @@ std::size_t lf_utf16Length(std::string_view text)
     return units;
 }
 
-std::string lf_errorText(const std::exception_ptr& error)
+using TaskError = std::optional<std::string>;  // the task's error text, if any
+
+// The error text of the exception being handled, taken on the task's own thread:
+// an exception handed to another thread through a future is freed there, which
+// ThreadSanitizer cannot follow into the uninstrumented run-time library.
+std::string lf_currentErrorText()
 {
     try {
-        std::rethrow_exception(error);
+        throw;
     } catch (const std::exception& e) {
         return e.what();
     } catch (...) {
@@ -80,46 +86,44 @@ bool lf_usableBgl(const fs::directory_entry& entry, const std::string& pathText)
 }
 
 // The task's slot is taken before its thread starts (and given back if it does
-// not start); the future reports the task's end and its error. Nothing starts
-// when an exit or stop came while the walk waited for a slot.
-std::optional<std::future<void>> lf_startTask(const fs::path& path)
+// not start); the future reports the task's end with its error text, if any.
+// Nothing starts when an exit or stop came while the walk waited for a slot.
+std::optional<std::future<TaskError>> lf_startTask(const fs::path& path)
 {
     gf_waitForWorkerSlot();
     if (gf_exitOrStopPending()) {
         return std::nullopt;
     }
-    std::promise<void> done;
-    std::future<void> future = done.get_future();
+    std::promise<TaskError> done;
+    std::future<TaskError> future = done.get_future();
     std::thread([slot = WorkerSlot(), path, done = std::move(done)]() mutable {
         try {
             const AirportScanTask task = g_taskForTest.load();
             (task != nullptr ? task : gf_toParkingPositions)(path, std::move(slot));
-            done.set_value();
+            done.set_value(std::nullopt);
         } catch (...) {
-            done.set_exception(std::current_exception());
+            done.set_value(lf_currentErrorText());
         }
     }).detach();
     return future;
 }
 
 // Waits for the task; its error, if any.
-std::optional<std::string> lf_wait(std::future<void>& task)
+TaskError lf_wait(std::future<TaskError>& task)
 {
-    try {
-        task.get();
-    } catch (...) {
-        return lf_errorText(std::current_exception());
-    }
-    return std::nullopt;
+    return task.get();
 }
 
 void lf_searchAirportsInFolder(const fs::path& folder)
 {
     const std::string root = gf_utf8FromPath(folder);
     gf_addScanLogLine("Scanning for addon airports in " + root);
-    std::deque<std::future<void>> pending;
+    std::deque<std::future<TaskError>> pending;
     const auto options = fs::directory_options::follow_directory_symlink | fs::directory_options::skip_permission_denied;
     std::error_code ec;
+    // Links are followed (packages are often linked in), each folder once: a
+    // link back into the walk, or a package linked in twice, is not walked again.
+    std::set<fs::path> walkedFolders{fs::canonical(folder, ec)};
     fs::recursive_directory_iterator it(folder, options, ec);
     for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         std::string pathText;
@@ -132,10 +136,18 @@ void lf_searchAirportsInFolder(const fs::path& folder)
                 }
                 continue;
             }
+            if (entry.is_directory()) {
+                std::error_code linkError;
+                const fs::path walked = fs::canonical(entry.path(), linkError);
+                if (linkError || !walkedFolders.insert(walked).second) {
+                    it.disable_recursion_pending();
+                }
+                continue;
+            }
             if (!lf_usableBgl(entry, pathText)) {
                 continue;
             }
-            std::optional<std::future<void>> task;
+            std::optional<std::future<TaskError>> task;
             if (!gf_exitOrStopPending()) {
                 task = lf_startTask(entry.path());
             }
@@ -161,7 +173,7 @@ void lf_searchAirportsInFolder(const fs::path& folder)
         gf_addScanLogLine(fmt::format("{} airports search in folder {} aborted because of iterator problem: {}",
                                       lf_warning, root, ec.message()));
     }
-    for (std::future<void>& task : pending) {
+    for (std::future<TaskError>& task : pending) {
         if (const std::optional<std::string> error = lf_wait(task)) {
             gf_addScanLogLine(
                 fmt::format("{} airports search in {} aborted, futs outer error: {}", lf_warning, root, *error));

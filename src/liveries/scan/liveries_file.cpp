@@ -38,8 +38,9 @@ void gf_writeLiveriesXml()
         liv.append_attribute("atcid").set_value(livery.atcId.c_str());
     }
     const auto& path = g_liveriesScannedFile();
-    gf_saveXml(doc, path);
-    gf_logLine(fmt::format("{} liveries in {}", g_scannedLiveries.size(), path.string()));
+    if (gf_saveXml(doc, path)) {
+        gf_logLine(fmt::format("{} liveries in {}", g_scannedLiveries.size(), path.string()));
+    }
 }
 
 void gf_readLiveriesXml()

@@ -73,6 +73,8 @@ struct Item {
 
 struct Folder {
     fs::path path;
+    fs::path realPath;             // links resolved; empty when that failed
+    const Folder* parent = nullptr;  // the folder it was listed in; none for the root
     bool listed = false;  // under the walk's lock
     std::exception_ptr error;
     std::vector<Item> items;  // in name order, once listed
@@ -88,6 +90,8 @@ public:
     LiveryWalk(int priority, const fs::path& root) : priority_(priority)
     {
         root_.path = root;
+        std::error_code ignored;
+        root_.realPath = fs::canonical(root, ignored);
         const int workers = std::max(g_hardwareThreads.load(), 1);
         limit_ = static_cast<std::size_t>(workers);
         for (int i = 0; i < workers; ++i) {
@@ -220,7 +224,7 @@ private:
         std::exception_ptr error;
         try {
             for (fs::directory_entry& entry : lf_sortedEntries(folder.path)) {
-                items.push_back(examine(entry));
+                items.push_back(examine(entry, folder));
             }
         } catch (...) {
             error = std::current_exception();
@@ -251,16 +255,35 @@ private:
         }
     }
 
-    // Whether the walk goes below the entry, and whether it is a livery file.
-    Item examine(const fs::directory_entry& entry)
+    // A link back to a folder the walk is in: followed, it would repeat the
+    // walk below it until the paths grow too long, doubling it with each
+    // further such link. Links elsewhere are followed (packages are often linked in).
+    static bool loopsBack(const Folder& listedIn, const fs::path& realPath)
+    {
+        for (const Folder* f = &listedIn; f != nullptr; f = f->parent) {
+            if (!f->realPath.empty() && f->realPath == realPath) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Whether the walk goes below the entry of the folder, and whether it is a livery file.
+    Item examine(const fs::directory_entry& entry, const Folder& listedIn)
     {
         Item item;
         item.text = entry.path().string();
         try {
             std::error_code ignored;
             if (gf_walkMayDescend(item.text) && entry.is_directory(ignored)) {
-                item.folder = std::make_unique<Folder>();
-                item.folder->path = entry.path();
+                std::error_code unresolved;
+                fs::path realPath = fs::canonical(entry.path(), unresolved);
+                if (unresolved || !loopsBack(listedIn, realPath)) {
+                    item.folder = std::make_unique<Folder>();
+                    item.folder->path = entry.path();
+                    item.folder->realPath = unresolved ? fs::path() : std::move(realPath);
+                    item.folder->parent = &listedIn;
+                }
             }
             if (gf_isLiveryFileName(entry.path()) && entry.is_regular_file()) {
                 item.file = std::make_unique<FileTask>();

@@ -242,27 +242,33 @@ bool RtTrafficClient::requestParkedTraffic(const RtBox& box, std::int32_t& statu
         case RtTransfer::stopped: return false;
         case RtTransfer::done: break;
         }
-        nlohmann::json reply = nlohmann::json::parse(parkedReplyText);
-        const std::int32_t s = gf_replyStatus(reply);
-        if (s != g_rtStatusOk) {
-            status = s;
-            return false;
-        }
-        const auto data = reply.is_object() ? reply.find("data") : reply.end();
-        if (data != reply.end() && !data->empty()) {
-            if (!data->is_object()) {
-                (void)data->at("data");  // raises the type error of a "data" that is no object
-            }
-            for (auto& [key, value] : data->items()) {
-                parkedReply = std::move(value);
-                processLine(key);
-            }
-        }
-        status = s;
-        return true;
+        return takeParkedReply(parkedReplyText, status);
     } catch (const std::exception& e) {
         gf_logWarning(fmt::format("parkedtraffic exception: {}", e.what()));
         parkedFetched.clear();
         return false;
     }
+}
+
+bool RtTrafficClient::takeParkedReply(const std::string& text, std::int32_t& status)
+{
+    parkedFetched.clear();
+    nlohmann::json reply = nlohmann::json::parse(text);
+    const std::int32_t s = gf_replyStatus(reply);
+    if (s != g_rtStatusOk) {
+        status = s;
+        return false;
+    }
+    const auto data = reply.is_object() ? reply.find("data") : reply.end();
+    if (data != reply.end() && !data->empty()) {
+        if (!data->is_object()) {
+            (void)data->at("data");  // raises the type error of a "data" that is no object
+        }
+        for (auto& [key, value] : data->items()) {
+            parkedReply = std::move(value);
+            processLine(key);
+        }
+    }
+    status = s;
+    return true;
 }

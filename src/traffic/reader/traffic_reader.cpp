@@ -5,16 +5,15 @@
 #include "foundation/time/utc_time.h"
 #include "shell/window/main_window.h"
 #include "traffic/parked/parked_traffic.h"
+#include "traffic/reader/traffic_replies.h"
 #include "traffic/realtraffic/reader_run.h"
 #include "traffic/realtraffic/rt_client.h"
-#include "traffic/realtraffic/rt_reply.h"
 #include "traffic/realtraffic/rt_request.h"
 #include "traffic/realtraffic/traffic_buffer_mutex.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -23,12 +22,7 @@
 namespace {
 
 constexpr const char* readerName = "Traffic Reader";
-constexpr std::int32_t statusRateViolation = 406;
 constexpr auto pauseSlice = std::chrono::milliseconds(20);
-
-// The history slots in the order they are handed over: the oldest first.
-constexpr std::array<const char*, g_historyBufferCount> historySlots = {"buffer_4", "buffer_3", "buffer_2",
-                                                                        "buffer_1", "buffer_0"};
 
 std::string lf_utcNow()
 {
@@ -68,39 +62,6 @@ void lf_pause(std::int32_t ms)
     }
 }
 
-// Every member of an object of records, in ascending order of their keys (the
-// hex ids), through processLine into the client's live list. A non-empty
-// value that is no object raises the type error its request logs.
-void lf_decodeMembers(nlohmann::json& records)
-{
-    if (records.empty()) {
-        return;
-    }
-    if (!records.is_object()) {
-        (void)records.at("data");
-    }
-    RtTrafficClient& c = g_rtTrafficClient;
-    for (auto& member : records.items()) {
-        c.reply = std::move(member.value());
-        c.processLine();
-    }
-}
-
-// One history snapshot: decoded and handed over with its slot's delay; an
-// absent slot still hands an empty batch over, so the delays stay bound to
-// the slot names.
-void lf_decodeBufferSlot(nlohmann::json& data, const char* slot, int& counter)
-{
-    RtTrafficClient& c = g_rtTrafficClient;
-    const auto it = data.find(slot);
-    if (it != data.end() && !it->empty()) {
-        lf_decodeMembers(*it);
-    }
-    c.liveCount = static_cast<std::int64_t>(c.live.size());
-    c.handBatch(g_historySlotDelayS * counter);
-    ++counter;
-}
-
 // The history request; true when its data was decoded.
 bool lf_requestTrafficBuffer(std::int32_t& status)
 {
@@ -123,33 +84,7 @@ bool lf_requestTrafficBuffer(std::int32_t& status)
         } else if (r.outcome == RtTransfer::done && c.replyText.empty()) {
             gf_logWarning("buffer traffic: empty content");
         } else if (r.outcome == RtTransfer::done) {
-            nlohmann::json reply = nlohmann::json::parse(c.replyText);
-            const std::int32_t s = gf_replyStatus(reply);
-            if (s != g_rtStatusOk) {
-                status = s;
-                if (s == statusRateViolation) {
-                    gf_logWarning(fmt::format(" buffer traffic msg {}", gf_replyString(reply, "message", "")));
-                }
-            } else {
-                c.rrl = gf_replyInt(reply, "rrl", g_rtDefaultWaitMs);
-                c.collectIds = true;
-                const auto data = reply.is_object() ? reply.find("data") : reply.end();
-                if (data != reply.end() && !data->empty()) {
-                    if (!data->is_object()) {
-                        (void)data->at("data");  // raises the type error of a "data" that is no object
-                    }
-                    decoding = true;
-                    c.takeDecodeInputs();
-                    const std::int64_t acceptedBefore = c.acceptedTotal.load();
-                    int counter = 0;
-                    for (const char* slot : historySlots) {
-                        lf_decodeBufferSlot(*data, slot, counter);
-                    }
-                    result = true;
-                    gf_logIndented(fmt::format("Traffic history: {} live records accepted",
-                                               c.acceptedTotal.load() - acceptedBefore));
-                }
-            }
+            result = gf_takeHistoryTrafficReply(c.replyText, status, decoding);
         }
     } catch (const std::exception& e) {
         gf_logWarning(fmt::format("buffer traffic exception: {}", e.what()));
@@ -184,25 +119,7 @@ PollStep lf_livePoll(std::int32_t& status)
             gf_logWarning("traffic receive: empty content");
             return PollStep::goOn;
         }
-        nlohmann::json reply = nlohmann::json::parse(c.replyText);
-        const std::int32_t s = gf_replyStatus(reply);
-        if (s == g_rtStatusOk) {
-            c.rrl = gf_replyInt(reply, "rrl", g_rtDefaultWaitMs);
-            const auto data = reply.is_object() ? reply.find("data") : reply.end();
-            if (data != reply.end()) {
-                c.takeDecodeInputs();
-                lf_decodeMembers(*data);
-            }
-            c.liveCount = static_cast<std::int64_t>(c.live.size());
-            c.handBatch(g_livePollDelayS);
-            return PollStep::goOn;
-        }
-        if (s == statusRateViolation) {
-            gf_logWarning(fmt::format("curl traffic msg {}", gf_replyString(reply, "message", "")));
-            return PollStep::goOn;
-        }
-        status = s;  // also a reply without an integer status (100)
-        return PollStep::endLoop;
+        return gf_takeLiveTrafficReply(c.replyText, status) ? PollStep::goOn : PollStep::endLoop;
     } catch (const std::exception& e) {
         gf_logWarning(fmt::format("traffic exception: {}", e.what()));
         c.live.clear();

@@ -84,6 +84,10 @@ public:
     // decoded records go to parkedFetched. True when a reply with status 200
     // was decoded; otherwise status tells why (0 without a session or reply).
     bool requestParkedTraffic(const RtBox& box, std::int32_t& status);
+    // The reply of that request, decoded into parkedFetched; the
+    // same result and status. A reply that is no JSON, or whose "data" is no
+    // object, raises the JSON library's error, which the request logs.
+    bool takeParkedReply(const std::string& text, std::int32_t& status);
     // Decodes parkedReply (the record under key) into parkedWork and appends
     // it to parkedFetched when it passes.
     void processLine(std::string_view key);
