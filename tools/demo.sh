@@ -24,8 +24,7 @@ demo=$repo/$build/demo-run
 rm -rf "$demo"
 home=$demo/home
 sim_folder=$home/.config/"Microsoft Flight Simulator"
-packages=$demo/simulator/Packages
-mkdir -p "$home" "$sim_folder" "$packages/Community" "$packages/Official" "$home/.config/Zavik"
+mkdir -p "$demo"
 
 # The download server's folder: the demo data base, the registration codes and
 # the archive of airport parking files, plus the current release's version.
@@ -34,27 +33,12 @@ cp -r "$repo/$build/demo/downloads" "$downloads"
 mkdir -p "$downloads/release"
 printf '{"major": 10, "minor": 4, "patch": 3}\n' > "$downloads/release/version.json"
 
-# The program folder: the data files, the demo RealTraffic licence and the
-# user's park-airport list (Schiphol, with the stand the user parked at last).
-mkdir -p "$bin/input" "$bin/airports"
-cp "$repo/$build/demo/input/"* "$bin/input/"
-printf 'EHAM,G3\n' > "$bin/airports/my_park_airports.txt"
-printf '{"License":"ZAVIK-DEMO-0000-0001","Name":"Zavik demo"}' > "$bin/RealTraffic.lic"
-
-# The simulator's install tree: UserCfg.opt names the packages folder; the
-# stand-in simulator finds its scenario beside it. The Community folder holds
-# the generated AI aircraft packages, whose liveries the start scans (no scan
-# result is there yet, so the livery scan runs).
-cp -r "$repo/$build/demo/ai-packages/." "$packages/Community/"
-printf 'Version 1\r\nInstalledPackagesPath "%s"\r\n' "$packages" > "$sim_folder/UserCfg.opt"
-cp tools/demo/simulator-scenario.json "$sim_folder/SimulatorStandin.json"
-# The add-on packages the data generator made (add-on airports with their scenery files).
-cp -r "$repo/$build/demo/Community/." "$packages/Community/"
-
 # The local stand-in server on a free port, in a session of its own: a Ctrl-C in
 # this terminal reaches Zavik only, whose exit still logs out from the server.
+# Every live record it sends is kept in received-traffic.csv for tools/trace_summary.
 server_log=$demo/standin-server.log
-setsid "$bin/zavik-standin-server" "$downloads" 0 > "$server_log" 2>&1 &
+received=$demo/received-traffic.csv
+setsid "$bin/zavik-standin-server" "$downloads" 0 --served "$received" > "$server_log" 2>&1 &
 server_pid=$!
 xvfb_pid=""
 cleanup() {
@@ -75,15 +59,10 @@ if [ -z "$download_base" ]; then
 fi
 rt_base=${download_base%/downloads/}
 
-# The settings point the two base addresses at the stand-in; the program adds the rest.
-cat > "$home/.config/Zavik/parameters.xml" <<XML
-<?xml version="1.0"?>
-<parameters>
-	<parameter name="MSFS_2020" value="true" />
-	<parameter name="DOWNLOAD_BASE_URL" value="$download_base" />
-	<parameter name="RT_BASE_URL" value="$rt_base" />
-</parameters>
-XML
+# The user's home (settings, the simulator's install tree with its scenario and
+# Community folder: AI packages and add-on airports) and the program folder
+# (data files, licence, park-airport list).
+bash tools/demo/lay_out.sh "$repo/$build/demo" "$home" "$bin" "$download_base" "$rt_base"
 
 if [ -z "${DISPLAY:-}" ]; then
   display=":$((90 + RANDOM % 100))"
@@ -95,6 +74,8 @@ fi
 
 echo "stand-in server: $rt_base (log: $server_log)"
 echo "traffic trace:   $sim_folder/traffic-trace.csv"
+echo "received points: $received"
+echo "afterwards:      tools/trace_summary.py $build/demo-run (a map and the figures of the run)"
 echo "program log:     $bin/Log.txt"
 cd "$bin"
 status=0

@@ -9,7 +9,9 @@
 #include "airports/stands/stand_list_replace.h"
 #include "traffic/events/collision_avoidance.h"
 #include "traffic/events/flight_plans.h"
+#include "simlink/connection/sim_queues.h"
 #include "traffic/lists/group_removals.h"
+#include "traffic/tick/traffic_tick.h"
 
 #include <gtest/gtest.h>
 
@@ -150,3 +152,54 @@ TEST_F(LiveCreationInSimulator, ATitleTheSimulatorCannotCreateIsReportedAndNotTr
 }
 
 }  // namespace
+
+// A creation the main loop has not finished when the exit removes the traffic
+// leaves no object behind: in its two seconds after the creation, or with the
+// simulator's report still waiting, it goes with the rest; reported only
+// after the removal, the exit's late pass removes it.
+TEST_F(LiveCreationInSimulator, ACreationInFlightAtTheExitLeavesNoObject)
+{
+    enum class Reported { handled, waiting, afterTheRemoval };
+    struct Case {
+        const char* name;
+        Reported reported;
+        std::uint32_t hexid;
+        const char* callsign;
+    };
+    for (const Case c : {Case{"in its two seconds after the creation", Reported::handled, 0x404020, "DLH420"},
+                         Case{"its report waiting", Reported::waiting, 0x404021, "DLH421"},
+                         Case{"reported after the removal", Reported::afterTheRemoval, 0x404022, "DLH422"}}) {
+        SCOPED_TRACE(c.name);
+        connectSimulator();
+        twoRecords(c.hexid, c.callsign, offsetMetres(frankfurt, 5556, 0), 3000, 250);
+        // Ticks until the creation request has gone out, with no frame the simulator could make it in.
+        si::clearRecording();
+        for (int i = 0; i < 600 && si::recordedCalls(si::CallKind::aiCreateNonAtcAircraft).empty(); ++i) {
+            gf_trafficTick();
+            gf_flushSimQueues();
+        }
+        ASSERT_EQ(si::recordedCalls(si::CallKind::aiCreateNonAtcAircraft).size(), 1u);
+        // The simulator makes it; the aircraft around the user name it (the report of its creation).
+        step(5);
+        const auto identify = [] {
+            gf_requestAircraftAround();
+            step(2);
+        };
+        // The main loop has ended: from here only the exit handles the simulator's reports.
+        if (c.reported == Reported::handled) {
+            identify();
+            gf_handleSimMessages();
+            ASSERT_EQ(liveByKey(static_cast<std::int32_t>(c.hexid))->simStatus, SimStatus::creationRequested);
+        } else if (c.reported == Reported::waiting) {
+            identify();
+        }
+        gf_removeEveryAiAircraft();
+        if (c.reported == Reported::afterTheRemoval) {
+            identify();
+        }
+        EXPECT_EQ(gf_removeLateCreations(), c.reported == Reported::afterTheRemoval ? 1u : 0u);
+        gf_flushSimQueues();
+        step(5);
+        EXPECT_TRUE(si::objects().empty()) << "an AI object outlived the exit";
+    }
+}

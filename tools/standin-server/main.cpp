@@ -1,7 +1,9 @@
-// zavik-standin-server <download folder> <port> [<scenario file>]: serves the
-// folder at http://127.0.0.1:<port>/downloads/ and the RealTraffic service at
-// http://127.0.0.1:<port>/v4/... from the scenario (the built-in one when none
-// is given) until interrupted (port 0: any free port).
+// zavik-standin-server <download folder> <port> [<scenario file>] [--served <file>]:
+// serves the folder at http://127.0.0.1:<port>/downloads/ and the RealTraffic
+// service at http://127.0.0.1:<port>/v4/... from the scenario (the built-in one
+// when none is given) until interrupted (port 0: any free port). With --served
+// every live record it sends goes into the CSV file too (tools/trace_summary
+// marks them as the received points).
 
 #include "rt_endpoints.h"
 #include "rt_scenario.h"
@@ -15,8 +17,13 @@
 
 int main(int argc, char** argv)
 {
+    std::filesystem::path servedFile;
+    if (argc >= 5 && std::string(argv[argc - 2]) == "--served") {
+        servedFile = argv[argc - 1];
+        argc -= 2;
+    }
     if (argc != 3 && argc != 4) {
-        std::cerr << "usage: zavik-standin-server <download folder> <port> [<scenario file>]\n";
+        std::cerr << "usage: zavik-standin-server <download folder> <port> [<scenario file>] [--served <file>]\n";
         return 2;
     }
     const std::filesystem::path folder = argv[1];
@@ -49,6 +56,9 @@ int main(int argc, char** argv)
     standin::StandinServer server;
     server.serveDownloads(folder);
     standin::RtEndpoints realTraffic(server, std::move(scenario));
+    if (!servedFile.empty()) {
+        realTraffic.service().recordServedPositions(servedFile);
+    }
     try {
         server.start(static_cast<int>(port));
     } catch (const std::exception& e) {

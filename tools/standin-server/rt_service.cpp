@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cmath>
 
+#include <fmt/format.h>
+
 namespace standin {
 
 namespace {
@@ -379,7 +381,7 @@ json RtService::traffic(Session& s, const Fields& f)
     return reply;
 }
 
-json RtService::liveData(double top, double bottom, double left, double right, std::int64_t dataMs) const
+json RtService::liveData(double top, double bottom, double left, double right, std::int64_t dataMs)
 {
     json data = json::object();
     const double dataS = static_cast<double>(dataMs) / msPerSecond;
@@ -429,9 +431,40 @@ json RtService::liveData(double top, double bottom, double left, double right, s
         r[29] = 1013.2;
         r[40] = -12.5;
         r[47] = 1;
+        if (keepServed_) {
+            keepServed({r[10].get<double>(), a.hexid, a.callsign, r[1].get<double>(), r[2].get<double>(),
+                        static_cast<double>(altitude), gs, st->onGround});
+        }
         data[a.hexid] = std::move(r);
     }
     return data;
+}
+
+void RtService::keepServed(const RtServedPosition& p)
+{
+    served_.push_back(p);
+    if (servedFile_.is_open()) {
+        servedFile_ << fmt::format("{:.2f},{},{},{:.6f},{:.6f},{:.0f},{:.1f},{}\n", p.timeS, p.hexid, p.callsign, p.lat,
+                                   p.lon, p.altitudeFt, p.groundSpeedKt, p.onGround ? 1 : 0);
+        servedFile_.flush();
+    }
+}
+
+void RtService::recordServedPositions(const std::filesystem::path& file)
+{
+    std::lock_guard lock(mutex_);
+    keepServed_ = true;
+    if (!file.empty()) {
+        servedFile_.open(file, std::ios::out | std::ios::trunc);
+        servedFile_ << "time,hexid,callsign,latitude,longitude,altitude_ft,ground_speed_kt,on_ground\n";
+        servedFile_.flush();
+    }
+}
+
+std::vector<RtServedPosition> RtService::servedPositions() const
+{
+    std::lock_guard lock(mutex_);
+    return served_;
 }
 
 json RtService::parkedData(double top, double bottom, double left, double right, std::int64_t nowMs) const

@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -32,6 +34,19 @@ struct RtRequestRecord {
 struct RtReply {
     int httpStatus = 200;
     std::string body;
+};
+
+// One live record as the service sent it: the position the program received
+// (its own time stamp, not the request's).
+struct RtServedPosition {
+    double timeS = 0;  // Unix seconds
+    std::string hexid;
+    std::string callsign;
+    double lat = 0;
+    double lon = 0;
+    double altitudeFt = 0;
+    double groundSpeedKt = 0;
+    bool onGround = false;
 };
 
 enum class RtMalformed {
@@ -61,6 +76,11 @@ public:
     void addLicense(const ScenarioLicense& license);
     // The scenario's time 0 (Unix seconds); the service's start unless set.
     void setScenarioStart(std::int64_t unixSeconds);
+    // Keeps every live record served from now on, in memory (servedPositions)
+    // and, with a file, as CSV lines appended to it (header first); the file
+    // is what tools/trace_summary marks as the received points.
+    void recordServedPositions(const std::filesystem::path& file = {});
+    std::vector<RtServedPosition> servedPositions() const;
 
     std::vector<RtRequestRecord> requests() const;
     std::vector<RtRequestRecord> requestsTo(const std::string& path) const;
@@ -96,7 +116,8 @@ private:
     nlohmann::json nearestMetar(const Session& s, const std::map<std::string, std::string>& f);
     nlohmann::json weather(Session& s, const std::map<std::string, std::string>& f);
     nlohmann::json traffic(Session& s, const std::map<std::string, std::string>& f);
-    nlohmann::json liveData(double top, double bottom, double left, double right, std::int64_t dataMs) const;
+    nlohmann::json liveData(double top, double bottom, double left, double right, std::int64_t dataMs);
+    void keepServed(const RtServedPosition& p);
     nlohmann::json parkedData(double top, double bottom, double left, double right, std::int64_t nowMs) const;
     Session* session(const std::map<std::string, std::string>& f);
     void expireSessions();
@@ -115,6 +136,9 @@ private:
     std::vector<Knob> statusKnobs_;
     std::vector<Knob> breakKnobs_;
     std::vector<RtRequestRecord> requests_;
+    bool keepServed_ = false;
+    std::vector<RtServedPosition> served_;
+    std::ofstream servedFile_;
 };
 
 }  // namespace standin

@@ -18,12 +18,14 @@
 #include "shell/run/shell_sleep.h"
 #include "shell/run/sim_thread_control.h"
 #include "shell/window/status_line.h"
+#include "simlink/connection/sim_requests.h"
 #include "traffic/realtraffic/rt_client.h"
 #include "traffic/realtraffic/rt_session.h"
 #include "traffic/creation/livery_choice.h"
 #include "traffic/events/flight_plans.h"
 #include "traffic/lists/ghosts.h"
 #include "traffic/lists/group_removals.h"
+#include "traffic/tick/traffic_tick.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -139,6 +141,16 @@ ExitEnd lf_exitSequence(ExitReason reason, int delaySeconds)
         gf_logWarning("The main loop did not end: the AI aircraft are left as they are");
     }
     gf_sleepFor(g_exitAfterRemovalWait);
+    if (mainLoopEnded) {
+        // A creation still in flight at the removal: the simulator is asked who it is, and it goes too.
+        if (!g_simConnectFailed.load()) {
+            gf_requestAircraftAround();
+        }
+        gf_sleepFor(g_exitLateCreationWait);
+        if (gf_removeLateCreations() > 0) {
+            gf_sleepFor(g_exitAfterRemovalWait);
+        }
+    }
     if (reason == ExitReason::systemError) {
         gf_sleepFor(g_exitSystemErrorExtraWait);
     }

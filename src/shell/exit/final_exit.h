@@ -11,6 +11,7 @@
 inline constexpr auto g_exitReaderStopWait = std::chrono::seconds(3);       // readers end their requests
 inline constexpr auto g_exitBeforeRemovalWait = std::chrono::milliseconds(500);
 inline constexpr auto g_exitAfterRemovalWait = std::chrono::seconds(1);     // the removals reach the simulator
+inline constexpr auto g_exitLateCreationWait = std::chrono::milliseconds(300);  // the simulator names its last objects
 inline constexpr auto g_exitSystemErrorExtraWait = std::chrono::seconds(5);  // time to read the error
 inline constexpr auto g_exitThreadPollInterval = std::chrono::milliseconds(100);
 inline constexpr int g_exitThreadPolls = 61;

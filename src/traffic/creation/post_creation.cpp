@@ -147,3 +147,22 @@ void gf_stepPostCreation()
         std::erase_if(g_postCreation, [](const SimMessage& e) { return e.tries < 0; });
     }
 }
+
+void gf_endPostCreationForExit()
+{
+    for (const SimMessage& entry : g_postCreation) {
+        if (entry.tries == finished) {
+            continue;
+        }
+        SimAircraft* aircraft = entry.kind == SimMessageKind::liveCreated
+                                    ? static_cast<SimAircraft*>(lf_byKey(g_liveAircraft, entry.key))
+                                    : lf_byKey(g_staticAircraft, entry.key);
+        if (aircraft == nullptr) {
+            gf_queueAiRemove(entry.objectId);
+            continue;
+        }
+        aircraft->objectId = entry.objectId;
+        aircraft->simStatus = SimStatus::inSim;
+    }
+    g_postCreation.clear();
+}

@@ -26,3 +26,8 @@ extern std::vector<SimMessage> g_postCreation;
 void gf_addPostCreation(const SimMessage& message);
 // One step of every entry, in order; finished entries leave, the others keep their order.
 void gf_stepPostCreation();
+// The exit, once the main loop has ended: no entry will finish any more, so
+// each aircraft the simulator has made counts as in it at once (a static with
+// its object id), to be removed with the others; an object whose aircraft has
+// left its list is handed to the removal queue. The schedule is emptied.
+void gf_endPostCreationForExit();

@@ -1,7 +1,10 @@
 #include "traffic/lists/group_removals.h"
 
 #include "foundation/settings/settings_catalogue.h"
+#include "simlink/connection/sim_messages.h"
 #include "simlink/connection/sim_queues.h"
+#include "traffic/creation/post_creation.h"
+#include "traffic/events/sim_message_handler.h"
 
 #include "traffic/records/aircraft_removal.h"
 #include "traffic/records/held_stand.h"
@@ -120,10 +123,29 @@ void gf_flushStatics()
 
 void gf_removeEveryAiAircraft()
 {
+    // The simulator's last reports, and the creations they leave half done: no
+    // main loop finishes them any more, and every object the simulator made must go.
+    gf_handleSimMessages();
+    gf_endPostCreationForExit();
     gf_removeLiveAircraft();
     gf_removeAllStatics();
     while (!g_removalQueue.empty()) {
         gf_queueAiRemove(g_removalQueue.front());
         g_removalQueue.pop_front();
     }
+}
+
+std::size_t gf_removeLateCreations()
+{
+    // Collected first: the removal queue's lock is never taken under the messages' lock.
+    std::vector<std::uint32_t> objects;
+    gf_drainSimMessages([&objects](const SimMessage& m) {
+        if ((m.kind == SimMessageKind::liveCreated || m.kind == SimMessageKind::staticCreated) && m.objectId != 0) {
+            objects.push_back(m.objectId);
+        }
+    });
+    for (const std::uint32_t id : objects) {
+        gf_queueAiRemove(id);
+    }
+    return objects.size();
 }

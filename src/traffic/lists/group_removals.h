@@ -5,6 +5,7 @@
 
 #include "traffic/records/ai_aircraft.h"
 
+#include <cstddef>
 #include <functional>
 #include <string_view>
 
@@ -26,7 +27,15 @@ void gf_removeAllStatics();
 // The window's "Flush static": every static aircraft removed, then
 // INITIAL_LOAD_ONLY on for this run (its stored value unchanged).
 void gf_flushStatics();
-// The exit, once the main loop has ended: every live and static aircraft
-// removed, and every object id waiting in the removal queue, oldest first,
-// handed to the simulator's removal queue.
+// The exit, once the main loop has ended: the simulator's waiting reports
+// taken in first and the creations they report counted as done (an aircraft
+// the simulator has made goes with the rest, even in its first two seconds),
+// then every live and static
+// aircraft removed, and every object id waiting in the removal queue, oldest
+// first, handed to the simulator's removal queue.
 void gf_removeEveryAiAircraft();
+// The exit, after the removals' wait: every object the simulator reported
+// created since (a creation still in flight at the removal, or one reported
+// for lists a restart has emptied) handed to the removal queue at once, as no
+// main loop will see the report any more. Returns how many.
+std::size_t gf_removeLateCreations();

@@ -119,7 +119,9 @@ void lf_makeCreateRequest()
     }
 }
 
-void lf_requestAircraftAround()
+}  // namespace
+
+void gf_requestAircraftAround()
 {
     sc::Status status = sc::ok;
     {
@@ -133,8 +135,6 @@ void lf_requestAircraftAround()
         gf_countSimConnectError();
     }
 }
-
-}  // namespace
 
 void gf_trafficTick()
 {
@@ -151,7 +151,7 @@ void gf_trafficTick()
     gf_takeDelayedTraffic();
     lf_makeCreateRequest();
     if (t % g_aircraftAroundEveryTicks == 0 && !g_simConnectFailed.load()) {
-        lf_requestAircraftAround();
+        gf_requestAircraftAround();
     }
     if (t % g_userAircraftEveryTicks == 0) {
         g_userSnapshot = gf_requestUserAircraft();

@@ -15,3 +15,8 @@ inline constexpr std::int32_t g_aircraftAroundEveryTicks = 20;
 inline constexpr std::int32_t g_userAircraftEveryTicks = 100;
 
 void gf_trafficTick();
+
+// Asks the simulator for the aircraft within the request radius, which also
+// identifies the objects it has just made (the tick asks every 200 ms; the
+// exit once more for the creations it still has to remove). Any thread.
+void gf_requestAircraftAround();
