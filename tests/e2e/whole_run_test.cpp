@@ -43,12 +43,6 @@ constexpr bool g_liveryScanBuilt = true;      // the livery scan of the installe
 constexpr bool g_motionBuilt = true;          // flying the received positions, take-off and landing
 constexpr bool g_groundMovementBuilt = true;  // taxiing, push back, taking and leaving a stand
 constexpr bool g_parkAirportBuilt = true;     // choosing and loading the park airport, saving its learned file
-// The run with the ground movement shows departures that leave their stands
-// late and lag far behind their points once airborne (up to 22 km), one
-// traced jump, and no departure from a stand reaching the air: until that is
-// mended the departure check skips and the motion checks keep to the flight
-// before an aircraft's first ground contact.
-constexpr bool g_departuresFollowTheirPoints = false;
 
 // The motion's bound: a received point farther than this from its aircraft's
 // traced track means the motion is broken (its goals are far lower and printed).
@@ -63,6 +57,11 @@ constexpr double g_matchAfterS = 120;
 // never have been flown (the program flies points about half a minute late):
 // it is not compared.
 constexpr double g_flownWithinS = 60;
+// The service replays its arrivals and departures: records of one aircraft
+// this far apart (seconds) belong to two of its flights. The program keeps an
+// arrival parked on its stand and rightly ignores its next approach, so a
+// traced aircraft is compared with the flight it was created for only.
+constexpr double g_replayGapS = 60;
 // A traced step may exceed the aircraft's fastest received speed by this share
 // (accelerating along a curve) plus the margin.
 constexpr double g_stepSpeedShare = 1.5;
@@ -303,6 +302,21 @@ TEST_F(WholeRun, AtTheRestartAndAtTheCloseNoAiObjectIsLeftAndTheSessionIsEnded)
     EXPECT_EQ(r.logouts, 2U);
 }
 
+// The time of the last record of the flight an aircraft created at createdAt
+// was made for: records in time order, a flight ends where they pause for
+// longer than the service's replay leaves between two flights.
+double lf_flightEnd(const std::vector<const standin::RtServedPosition*>& points, double createdAt)
+{
+    auto it = std::find_if(points.begin(), points.end(), [&](const auto* p) { return p->timeS >= createdAt; });
+    if (it == points.end()) {
+        return createdAt;
+    }
+    while (std::next(it) != points.end() && (*std::next(it))->timeS - (*it)->timeS <= g_replayGapS) {
+        ++it;
+    }
+    return (*it)->timeS;
+}
+
 TEST_F(WholeRun, AircraftMoveThroughTheirReceivedPositionsWithinTheMotionsBound)
 {
     if (!g_motionBuilt) {
@@ -313,23 +327,22 @@ TEST_F(WholeRun, AircraftMoveThroughTheirReceivedPositionsWithinTheMotionsBound)
     for (const standin::RtServedPosition& p : r.served) {
         received[p.callsign].push_back(&p);
     }
+    for (auto& [callsign, points] : received) {
+        std::sort(points.begin(), points.end(), [](const auto* a, const auto* b) { return a->timeS < b->timeS; });
+    }
     std::vector<double> air;
     std::vector<double> ground;
     for (const auto& [object, rows] : lf_tracks(false)) {
         const std::string& callsign = rows.front().tail;
-        // While departures lag behind their points, only the flight before the first ground contact is compared.
-        const auto firstOnGround = std::find_if(rows.begin(), rows.end(), [](const TraceRow& t) { return t.onGround; });
-        const double comparedUntil =
-            g_departuresFollowTheirPoints || firstOnGround == rows.end()
-                ? static_cast<double>(lf_unixOf(rows.back())) - g_flownWithinS
-                : std::min(static_cast<double>(lf_unixOf(*firstOnGround)),
-                           static_cast<double>(lf_unixOf(rows.back())) - g_flownWithinS);
+        const auto createdAt = static_cast<double>(lf_unixOf(rows.front()));
+        const double comparedUntil = std::min(static_cast<double>(lf_unixOf(rows.back())) - g_flownWithinS,
+                                              lf_flightEnd(received[callsign], createdAt));
         double fastestKt = 0;
         for (const standin::RtServedPosition* p : received[callsign]) {
             fastestKt = std::max(fastestKt, p->groundSpeedKt);
             const double t = p->timeS;
-            if (t < static_cast<double>(lf_unixOf(rows.front())) || t > comparedUntil) {
-                continue;  // received while the aircraft was not in the simulator, or too late to be flown
+            if (t < createdAt || t > comparedUntil) {
+                continue;  // received while the aircraft was not in the simulator, or not for this flight of it
             }
             double best = std::numeric_limits<double>::max();
             for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
@@ -342,9 +355,7 @@ TEST_F(WholeRun, AircraftMoveThroughTheirReceivedPositionsWithinTheMotionsBound)
                 (p->onGround ? ground : air).push_back(best);
             }
         }
-        const std::size_t steppedRows =
-            g_departuresFollowTheirPoints ? rows.size() : static_cast<std::size_t>(firstOnGround - rows.begin());
-        for (std::size_t i = 1; i < steppedRows; ++i) {
+        for (std::size_t i = 1; i < rows.size(); ++i) {
             const double seconds = static_cast<double>(rows[i].second - rows[i - 1].second);
             const double step = lf_distanceM(rows[i - 1].lat, rows[i - 1].lon, rows[i].lat, rows[i].lon);
             EXPECT_LE(step, seconds * (fastestKt * g_ktToMs * g_stepSpeedShare) + g_stepMarginM)
@@ -410,9 +421,8 @@ TEST_F(WholeRun, AnArrivalLandsAndParksOnAStand)
 
 TEST_F(WholeRun, ADepartureLeavesAStandAndTakesOff)
 {
-    if (!g_departuresFollowTheirPoints) {
-        GTEST_SKIP() << "departures leave their stands late and lag behind their received points: in this run none "
-                        "standing on a stand reached the air";
+    if (!g_motionBuilt || !g_groundMovementBuilt || !g_parkAirportBuilt) {
+        GTEST_SKIP() << "needs the ground movement from a stand, take-off and the park airport chosen on the ground";
     }
     EXPECT_GE(lf_standUse().departedFromStand, 1);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -353,6 +354,47 @@ TEST(RtScenarioTest, SampleFileAndTracksBehave)
 
     EXPECT_THROW(standin::gf_rtScenarioFromJson(json::parse(R"({"aircraft":[{"kind":"glider","hexid":"1"}]})")),
                  std::runtime_error);
+}
+
+// The program times its segments from the speeds it is sent: in the built-in
+// scenario and the sample file, every second of every segment of every track,
+// the distance flown agrees with the speeds served at its ends, standing still
+// included, and on the ground the speed builds up and falls off rather than
+// jumping to or from taxi speed.
+TEST(RtScenarioTest, ServedSpeedsAgreeWithThePositionsServed)
+{
+    constexpr double stepS = 1;
+    constexpr double allowedKt = 0.5;
+    constexpr double allowedShare = 0.01;
+    constexpr double largestGroundChangeKtPerS = 5;
+    const standin::RtScenario scenarios[] = {
+        standin::gf_defaultRtScenario(),
+        standin::gf_loadRtScenario(std::string(ZAVIK_SOURCE_DIR) + "/tools/standin-server/scenarios/eham-small.json")};
+    for (const standin::RtScenario& s : scenarios) {
+        for (const standin::ScenarioAircraft& a : s.aircraft) {
+            SCOPED_TRACE(a.callsign);
+            for (std::size_t i = 0; i + 1 < a.track.size(); ++i) {
+                // A replay that starts before the track's end cuts it there.
+                const double startS = a.track[i].tS;
+                const double endS = a.cycleS > 0 ? std::min(a.track[i + 1].tS, a.cycleS - stepS) : a.track[i + 1].tS;
+                const double steps = std::ceil((endS - startS) / stepS);
+                for (double k = 0; k < steps; ++k) {
+                    const double dt = (endS - startS) / steps;
+                    const double t = startS + k * dt;
+                    const auto from = standin::gf_aircraftStateAt(a, a.startS + t, s.airport.elevationFt);
+                    const auto to = standin::gf_aircraftStateAt(a, a.startS + t + dt, s.airport.elevationFt);
+                    ASSERT_TRUE(from && to) << t;
+                    const double flownKt = standin::gf_distanceNmBetween(from->position, to->position) / dt * 3600;
+                    const double servedKt = (from->groundSpeedKt + to->groundSpeedKt) / 2;
+                    EXPECT_NEAR(flownKt, servedKt, allowedKt + allowedShare * servedKt) << "at " << t << " s";
+                    if (to->onGround) {
+                        EXPECT_LE(std::abs(to->groundSpeedKt - from->groundSpeedKt), largestGroundChangeKtPerS * dt)
+                            << "at " << t << " s";
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST(RtEndpointsTest, RepliesOverHttpMirrorTheStatusAndUseGzipWhenAsked)

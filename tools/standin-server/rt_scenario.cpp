@@ -17,8 +17,12 @@ constexpr double glideFtPerNm = 318.0;      // a 3-degree approach
 constexpr double climbFtPerNm = 400.0;
 constexpr double onGroundMarginFt = 5.0;     // above the airport still counts as ground
 constexpr double taxiSpeedKt = 15.0;
-constexpr double standHoldS = 60.0;
+constexpr double standHoldS = 120.0;
 constexpr double lineUpHoldS = 30.0;
+constexpr double holdingPointNm = 0.15;  // beside the runway's threshold, on the apron's side
+constexpr double lineUpNm = 0.05;        // along the runway from its threshold to the start of the roll
+// An aircraft starting to taxi or stopping does so over this distance (46 m), not at once.
+constexpr double speedChangeNm = 0.025;
 constexpr int orbitSegments = 72;
 constexpr double mpsPerKt = 0.514444;
 constexpr double gravityMps2 = 9.80665;
@@ -43,13 +47,44 @@ double lf_densityRatio(double altitudeFt)
     return 0.2971 * std::exp(-(h - tropopauseFt) / 20806.0);
 }
 
+// The share of a segment covered after a share of its time, the speed
+// changing evenly from one end's to the other's: the positions served agree
+// with the speeds served (the program times its segments from the speeds).
+double lf_shareCovered(double fromKt, double toKt, double timeShare)
+{
+    const double meanKt = (fromKt + toKt) / 2.0;
+    if (meanKt <= 0) {
+        return timeShare;
+    }
+    return (fromKt * timeShare + (toKt - fromKt) * timeShare * timeShare / 2.0) / meanKt;
+}
+
+// The point a share of the way from one point to another on the great circle
+// through them, whose length the segment is timed by.
+GeoPoint lf_pointAlong(const GeoPoint& from, const GeoPoint& to, double share)
+{
+    const double d = gf_distanceNmBetween(from, to) / earthRadiusNm;
+    if (d < 1e-12) {
+        return from;
+    }
+    const double wFrom = std::sin((1 - share) * d) / std::sin(d);
+    const double wTo = std::sin(share * d) / std::sin(d);
+    const double lat1 = from.lat * degToRad, lon1 = from.lon * degToRad;
+    const double lat2 = to.lat * degToRad, lon2 = to.lon * degToRad;
+    const double x = wFrom * std::cos(lat1) * std::cos(lon1) + wTo * std::cos(lat2) * std::cos(lon2);
+    const double y = wFrom * std::cos(lat1) * std::sin(lon1) + wTo * std::cos(lat2) * std::sin(lon2);
+    const double z = wFrom * std::sin(lat1) + wTo * std::sin(lat2);
+    return {std::atan2(z, std::hypot(x, y)) / degToRad, std::atan2(y, x) / degToRad};
+}
+
 double lf_normalizeDeg(double deg)
 {
     const double d = std::fmod(deg, 360.0);
     return d < 0 ? d + 360.0 : d;
 }
 
-// Seconds to cover a segment at the mean of its two speeds.
+// Seconds to cover a segment at the mean of its two speeds: with the speed
+// changing evenly over the time, the positions then agree with the speeds.
 double lf_segmentSeconds(const TrackSample& a, const GeoPoint& to, double toSpeedKt)
 {
     const double meanKt = std::max((a.groundSpeedKt + toSpeedKt) / 2.0, 1.0);
@@ -61,6 +96,27 @@ void lf_append(std::vector<TrackSample>& track, const GeoPoint& to, double altit
 {
     const double t = track.empty() ? 0.0 : track.back().tS + lf_segmentSeconds(track.back(), to, speedKt);
     track.push_back({t, to, altitudeFt, speedKt});
+}
+
+// Taxis on to a point and stops there: at the speed of the last point until
+// a little before it, then slowing down to a stand-still.
+void lf_appendStop(std::vector<TrackSample>& track, const GeoPoint& to, double altitudeFt)
+{
+    const GeoPoint from = track.back().position;
+    const double nm = gf_distanceNmBetween(from, to);
+    if (nm > speedChangeNm) {
+        lf_append(track, gf_offsetPoint(from, gf_bearingDegBetween(from, to), nm - speedChangeNm), altitudeFt,
+                  track.back().groundSpeedKt);
+    }
+    lf_append(track, to, altitudeFt, 0);
+}
+
+// Sets off from a stand-still towards a point, reaching the speed a little way along.
+void lf_appendStart(std::vector<TrackSample>& track, const GeoPoint& towards, double altitudeFt, double speedKt)
+{
+    const GeoPoint from = track.back().position;
+    const double nm = std::min(speedChangeNm, gf_distanceNmBetween(from, towards));
+    lf_append(track, gf_offsetPoint(from, gf_bearingDegBetween(from, towards), nm), altitudeFt, speedKt);
 }
 
 void lf_hold(std::vector<TrackSample>& track, double seconds)
@@ -87,8 +143,8 @@ std::vector<TrackSample> lf_arrivalTrack(const ScenarioAirport& a, const GeoPoin
     lf_append(t, gf_offsetPoint(threshold, a.runwayHeadingDeg, 0.25), ground, 135);
     const GeoPoint exit = gf_offsetPoint(threshold, a.runwayHeadingDeg, a.runwayLengthNm * 0.7);
     lf_append(t, exit, ground, 20);
-    lf_append(t, stand, ground, taxiSpeedKt);
-    t.back().groundSpeedKt = 0;
+    lf_append(t, gf_offsetPoint(exit, gf_bearingDegBetween(exit, stand), speedChangeNm), ground, taxiSpeedKt);
+    lf_appendStop(t, stand, ground);
     lf_hold(t, standHoldS);
     return t;
 }
@@ -98,11 +154,15 @@ std::vector<TrackSample> lf_departureTrack(const ScenarioAirport& a, const GeoPo
     const double ground = a.elevationFt;
     const GeoPoint threshold = lf_threshold(a);
     std::vector<TrackSample> t;
+    // Beside the runway's end, onto the runway at its threshold, and a little
+    // way along it to line up: the hold before the roll faces down the runway.
+    const GeoPoint holdingPoint = gf_offsetPoint(threshold, a.runwayHeadingDeg - 90.0, holdingPointNm);
     t.push_back({0, stand, ground, 0});
     lf_hold(t, standHoldS);
-    t.back().groundSpeedKt = taxiSpeedKt;
+    lf_appendStart(t, holdingPoint, ground, taxiSpeedKt);
+    lf_append(t, holdingPoint, ground, taxiSpeedKt);
     lf_append(t, threshold, ground, taxiSpeedKt);
-    t.back().groundSpeedKt = 0;
+    lf_appendStop(t, gf_offsetPoint(threshold, a.runwayHeadingDeg, lineUpNm), ground);
     lf_hold(t, lineUpHoldS);
     lf_append(t, gf_offsetPoint(threshold, a.runwayHeadingDeg, 0.8), ground, 150);
     lf_append(t, gf_offsetPoint(threshold, a.runwayHeadingDeg, 3.0), ground + 3.0 * climbFtPerNm, 200);
@@ -265,8 +325,8 @@ std::optional<AircraftState> gf_aircraftStateAt(const ScenarioAircraft& aircraft
     const double span = b.tS - a.tS;
     const double f = span > 0 ? std::clamp((local - a.tS) / span, 0.0, 1.0) : 0.0;
     AircraftState s;
-    s.position = {a.position.lat + (b.position.lat - a.position.lat) * f,
-                  a.position.lon + (b.position.lon - a.position.lon) * f};
+    const double along = lf_shareCovered(a.groundSpeedKt, b.groundSpeedKt, f);
+    s.position = lf_pointAlong(a.position, b.position, along);
     s.altitudeFt = a.altitudeFt + (b.altitudeFt - a.altitudeFt) * f;
     s.groundSpeedKt = a.groundSpeedKt + (b.groundSpeedKt - a.groundSpeedKt) * f;
     s.verticalRateFpm = span > 0 ? (b.altitudeFt - a.altitudeFt) / span * 60.0 : 0.0;
@@ -504,14 +564,20 @@ RtScenario gf_defaultRtScenario()
                              {"registration", "PH-ZVM"}, {"origin", "BLL"}, {"destination", "AMS"},
                              {"centre", {{"lat", 52.5247}, {"lon", 3.9686}}}, {"radius_nm", 2.0}, {"alt_ft", 7000},
                              {"gs_kt", 220}, {"clockwise", true}});
-    // A light aircraft along the coast, seen by multilateration: no true heading.
+    // A light aircraft along the coast and back, seen by multilateration: no true heading.
+    const GeoPoint coastSouth{52.00, 4.25};
+    const GeoPoint coastNorth{52.37, 4.53};
+    constexpr double coastLegS = 900;
+    const double coastKt = gf_distanceNmBetween(coastSouth, coastNorth) / coastLegS * secondsPerHour;
+    auto coastPoint = [&](double tS, const GeoPoint& p) {
+        return nlohmann::json{{"t", tS}, {"lat", p.lat}, {"lon", p.lon}, {"alt_ft", 1500}, {"gs_kt", coastKt}};
+    };
     j["aircraft"].push_back({{"kind", "track"}, {"hexid", "484c41"}, {"callsign", "PHZLB"}, {"type", "C172"},
                              {"registration", "PH-ZLB"}, {"origin", "RTM"}, {"destination", ""},
-                             {"category", "A1"}, {"source", "mlat"}, {"cycle_s", 1800},
+                             {"category", "A1"}, {"source", "mlat"}, {"cycle_s", 2 * coastLegS},
                              {"points",
-                              {{{"t", 0}, {"lat", 52.00}, {"lon", 4.25}, {"alt_ft", 1500}, {"gs_kt", 95}},
-                               {{"t", 900}, {"lat", 52.37}, {"lon", 4.53}, {"alt_ft", 1500}, {"gs_kt", 95}},
-                               {{"t", 1800}, {"lat", 52.00}, {"lon", 4.25}, {"alt_ft", 1500}, {"gs_kt", 95}}}}});
+                              {coastPoint(0, coastSouth), coastPoint(coastLegS, coastNorth),
+                               coastPoint(2 * coastLegS, coastSouth)}}});
 
     struct Parked {
         const char* hexid;

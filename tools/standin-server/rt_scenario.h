@@ -88,6 +88,9 @@ struct RtScenario {
 };
 
 // Where an aircraft is at scenario time tS; nullopt while it is not flying.
+// Between two track points the speed changes evenly over the time and the
+// position follows it along the great circle, so the positions served agree
+// with the speeds served.
 struct AircraftState {
     GeoPoint position;
     double altitudeFt = 0;
