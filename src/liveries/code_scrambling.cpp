@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <stdexcept>
@@ -13,6 +14,12 @@ namespace {
 constexpr int lf_symbolCount = 36;
 constexpr std::array<int, 8> lf_typeKey = {17, 4, 29, 11, 23, 2, 31, 8};
 constexpr std::array<int, 8> lf_regcodeKey = {9, 27, 14, 3, 33, 20, 6, 25};
+// Key entries are symbol indices, so a shift adds two of them without a division.
+constexpr bool lf_isSymbolKey(const std::array<int, 8>& key)
+{
+    return std::all_of(key.begin(), key.end(), [](int k) { return k >= 0 && k < 36; });
+}
+static_assert(lf_isSymbolKey(lf_typeKey) && lf_isSymbolKey(lf_regcodeKey));
 constexpr std::array<int, 3> lf_airlineKey = {13, 30, 7};
 constexpr std::size_t lf_plainAirlineWidth = 3;
 constexpr std::size_t lf_storedAirlineWidth = 6;
@@ -135,12 +142,15 @@ void lf_unscrambleInPlace(char* code, std::size_t count, std::size_t width, cons
         sum = step.nextSum;
     }
     sum = 0;
-    for (std::size_t i = 0; i < count; ++i) {
+    // lf_positionShift without its divisions: (5 * width + 3 * i) mod 36 grows by 3 a position.
+    int ramp = static_cast<int>((5 * width) % lf_symbolCount);
+    for (std::size_t i = 0; i < count; ++i, ramp = lf_addSymbols(ramp, 3)) {
         const int forward = lf_symbolIndex(code[i]);
         if (forward < 0) {
             continue;
         }
-        const int unshifted = lf_addSymbols(forward, lf_negated(lf_positionShift(key, width, i)));
+        const int shift = lf_addSymbols(key[i % key.size()], ramp);
+        const int unshifted = lf_addSymbols(forward, lf_negated(shift));
         const UndoStep step = lf_undoForward[sum * lf_symbolCount + static_cast<std::size_t>(unshifted)];
         code[i] = lf_symbol(step.in);
         sum = step.nextSum;

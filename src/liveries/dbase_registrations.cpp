@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr std::size_t lf_registrationsPerThread = 10000;  // fewer go on one thread
+constexpr std::size_t lf_registrationsPerThread = 2500;  // fewer go on one thread
 constexpr unsigned lf_maxThreads = 8;
 // Elements a slot is warmed ahead of its insertion: enough to hide a cache miss.
 constexpr std::size_t lf_prefetchDistance = 8;

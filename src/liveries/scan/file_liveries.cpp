@@ -1,17 +1,27 @@
 #include "liveries/scan/file_liveries.h"
 
 #include "liveries/scan/scan_reports.h"
+#include "liveries/scan/title_set.h"
+
+#include <fmt/format.h>
 
 #include <iterator>
 #include <mutex>
 #include <utility>
+#include <vector>
+#include <cstdint>
 
-void gf_addSectionLiveries(FileLiveries& file, std::list<LiveryData> liveries, std::string takenReport)
+void gf_addSectionLiveries(FileLiveries& file, std::list<LiveryData> liveries, const char* takenFormat,
+                           std::string_view folder, std::string_view header, std::string title)
 {
     if (liveries.empty()) {
         return;
     }
-    file.claims.push_back({liveries.size(), std::move(takenReport)});
+    if (file.folder != folder) {
+        file.folder = folder;
+    }
+    const std::uint64_t hash = TitleSet::hashOf(liveries.front().title);
+    file.claims.push_back({liveries.size(), takenFormat, std::string(header), std::move(title), hash});
     file.liveries.splice(file.liveries.end(), liveries);
 }
 
@@ -20,20 +30,31 @@ std::list<LiveryData> gf_settleTitleClaims(FileLiveries&& file)
     for (std::string& line : file.fixLines) {
         gf_reportFix(std::move(line));
     }
-    auto next = file.liveries.begin();
-    for (TitleClaim& claim : file.claims) {
-        const auto end = std::next(next, static_cast<std::ptrdiff_t>(claim.liveries));
-        bool free = false;
-        {
-            const std::lock_guard lock(g_scannedTitlesMutex);
-            free = g_scannedTitles.insert(next->title);
+    // The claims' slots are fetched before the claims are settled in order,
+    // all under one taking of the lock.
+    std::vector<char> free(file.claims.size(), 0);
+    {
+        const std::lock_guard lock(g_scannedTitlesMutex);
+        for (const TitleClaim& claim : file.claims) {
+            g_scannedTitles.prefetch(claim.titleHash);
         }
-        if (free) {
+        auto at = file.liveries.begin();
+        for (std::size_t c = 0; c < file.claims.size(); ++c) {
+            free[c] = g_scannedTitles.insertHashed(at->title, file.claims[c].titleHash) ? 1 : 0;
+            std::advance(at, static_cast<std::ptrdiff_t>(file.claims[c].liveries));
+        }
+    }
+    auto next = file.liveries.begin();
+    for (std::size_t c = 0; c < file.claims.size(); ++c) {
+        const TitleClaim& claim = file.claims[c];
+        const auto end = std::next(next, static_cast<std::ptrdiff_t>(claim.liveries));
+        if (free[c] != 0) {
             next = end;
             continue;
         }
+        const std::string report = fmt::format(fmt::runtime(claim.takenFormat), file.folder, claim.header, claim.title);
         for (std::size_t i = 0; i < claim.liveries; ++i) {
-            gf_reportIncompleteSection(claim.takenReport);
+            gf_reportIncompleteSection(report);
         }
         next = file.liveries.erase(next, end);
     }

@@ -11,24 +11,33 @@
 #include "liveries/scan/livery_data.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One section's liveries, all of one title.
+// When the title is taken, each of them costs an IncompleFltsimSections line,
+// made only then: takenFormat with the file's folder, the header and the title.
 struct TitleClaim {
     std::size_t liveries = 0;  // the next this many liveries of the file's list
-    std::string takenReport;   // the IncompleFltsimSections line for each of them when the title is taken
+    const char* takenFormat = "";
+    std::string header;
+    std::string title;
+    std::uint64_t titleHash = 0;  // TitleSet::hashOf the title, taken where the title was made
 };
 
 struct FileLiveries {
+    std::string folder;  // the file's folder, named in the report lines
     std::list<LiveryData> liveries;
     std::vector<TitleClaim> claims;     // in list order; together they hold every livery
     std::vector<std::string> fixLines;  // the file's Fixes.txt lines in the order found
 };
 
 // Appends the section's liveries (all of one title; none: nothing) with their claim.
-void gf_addSectionLiveries(FileLiveries& file, std::list<LiveryData> liveries, std::string takenReport);
+void gf_addSectionLiveries(FileLiveries& file, std::list<LiveryData> liveries, const char* takenFormat,
+                           std::string_view folder, std::string_view header, std::string title);
 
 // Registers each claim's title in g_scannedTitles, in list order: a title that
 // is taken already drops the claim's liveries, each with its report line. The

@@ -128,8 +128,8 @@ void gf_procesFltSimSection(int priority, const SectionLines& lines, const std::
         gf_makeLivery(s, std::string(code));
     }
     // A taken title costs each of the section's liveries one line.
-    gf_addSectionLiveries(out, std::move(result),
-                          fmt::format("{} {} title \"{}\" already exists", s.folder, s.header(), s.title));
+    gf_addSectionLiveries(out, std::move(result), "{} {} title \"{}\" already exists", s.folder, s.header(),
+                          std::move(s.title));
 }
 
 void gf_makeLivery(FltsimSection& s, std::string code)

@@ -185,5 +185,5 @@ void gf_processIvaoSection(int priority, const SectionLines& lines, const std::s
     }
     std::list<LiveryData> livery;
     livery.emplace_back(priority, std::move(airline), model, false, s.title, s.atcId, false);
-    gf_addSectionLiveries(out, std::move(livery), fmt::format("{} {} title already exists: {}", folder, s.header, s.title));
+    gf_addSectionLiveries(out, std::move(livery), "{} {} title already exists: {}", folder, s.header, std::move(s.title));
 }

@@ -54,11 +54,25 @@ std::vector<fs::directory_entry> lf_sortedEntries(const fs::path& folder)
 
 struct Folder;
 
+// A folder that is no link lies where its parent really lies: only links need
+// the system to resolve them (a few system calls for every part of the path).
+fs::path lf_realPathOf(const fs::directory_entry& entry, const fs::path& parentRealPath, std::error_code& unresolved)
+{
+    std::error_code notKnown;
+    if (!parentRealPath.empty() && !entry.is_symlink(notKnown) && !notKnown) {
+        unresolved.clear();
+        return parentRealPath / entry.path().filename();
+    }
+    return fs::canonical(entry.path(), unresolved);
+}
+
 // One livery file's task and its result.
 struct FileTask {
     fs::path file;
     bool ivao = false;
-    bool done = false;  // under the walk's lock
+    // Set under the walk's lock, after the result; read without it by the
+    // walking thread, which then needs no lock for a task already done.
+    std::atomic<bool> done = false;
     std::optional<FileLiveries> result;
     std::exception_ptr error;
 };
@@ -75,7 +89,7 @@ struct Folder {
     fs::path path;
     fs::path realPath;             // links resolved; empty when that failed
     const Folder* parent = nullptr;  // the folder it was listed in; none for the root
-    bool listed = false;  // under the walk's lock
+    std::atomic<bool> listed = false;  // set under the walk's lock, after items and error
     std::exception_ptr error;
     std::vector<Item> items;  // in name order, once listed
 };
@@ -100,12 +114,19 @@ public:
     }
 
     // Every job still queued is dropped, the running ones end, the threads are joined.
+    // The tree of some thousand folders and files is freed by the workers on
+    // their way out, once none of them runs a job in it: freed by the walking
+    // thread alone, it takes about a tenth of the walk.
     ~LiveryWalk()
     {
         {
-            const std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
             abandoned_ = true;
             closing_ = true;
+            jobReady_.notify_all();
+            jobDone_.wait(lock, [this] { return busy_ == 0; });
+            garbage_ = std::move(root_.items);
+            garbageReady_ = true;
         }
         jobReady_.notify_all();
         for (std::thread& thread : threads_) {
@@ -187,10 +208,12 @@ private:
     {
         FileTask& task = *pending_.front();
         pending_.pop_front();
-        {
+        // Mostly the workers are ahead of the walk: the lock, which they all
+        // take between jobs, is only taken to wait.
+        if (!task.done.load(std::memory_order_acquire)) {
             std::unique_lock lock(mutex_);
             walkerWaiting_ = true;
-            jobDone_.wait(lock, [&] { return task.done; });
+            jobDone_.wait(lock, [&] { return task.done.load(); });
             walkerWaiting_ = false;
         }
         try {
@@ -208,10 +231,12 @@ private:
 
     void waitForListing(Folder& folder)
     {
-        std::unique_lock lock(mutex_);
-        walkerWaiting_ = true;
-        jobDone_.wait(lock, [&] { return folder.listed; });
-        walkerWaiting_ = false;
+        if (!folder.listed.load(std::memory_order_acquire)) {
+            std::unique_lock lock(mutex_);
+            walkerWaiting_ = true;
+            jobDone_.wait(lock, [&] { return folder.listed.load(); });
+            walkerWaiting_ = false;
+        }
         if (folder.error) {
             std::rethrow_exception(folder.error);
         }
@@ -243,8 +268,10 @@ private:
             const std::lock_guard lock(mutex_);
             folder.items = std::move(items);
             folder.error = error;
-            folder.listed = true;
-            jobs_.insert(jobs_.end(), jobs.begin(), jobs.end());
+            folder.listed.store(true, std::memory_order_release);
+            for (const Job& job : jobs) {
+                (job.file != nullptr ? fileJobs_ : folderJobs_).push_back(job);
+            }
         }
         // A worker per new job, no more: most folders bring one job, and waking
         // every worker for it only has them fight over the lock.
@@ -277,7 +304,7 @@ private:
             std::error_code ignored;
             if (gf_walkMayDescend(item.text) && entry.is_directory(ignored)) {
                 std::error_code unresolved;
-                fs::path realPath = fs::canonical(entry.path(), unresolved);
+                fs::path realPath = lf_realPathOf(entry, listedIn.realPath, unresolved);
                 if (unresolved || !loopsBack(listedIn, realPath)) {
                     item.folder = std::make_unique<Folder>();
                     item.folder->path = entry.path();
@@ -305,29 +332,37 @@ private:
             task.error = std::current_exception();
         }
         const std::lock_guard lock(mutex_);
-        task.done = true;
+        task.done.store(true, std::memory_order_release);
     }
 
     void work()
     {
         std::unique_lock lock(mutex_);
         for (;;) {
-            jobReady_.wait(lock, [this] { return closing_ || abandoned_ || !jobs_.empty(); });
-            if (jobs_.empty() || abandoned_) {
+            jobReady_.wait(lock, [this] { return closing_ || abandoned_ || !fileJobs_.empty() || !folderJobs_.empty(); });
+            if ((fileJobs_.empty() && folderJobs_.empty()) || abandoned_) {
                 if (closing_) {
+                    freeGarbage(lock);
                     return;  // nobody waits for a job any more
                 }
                 // Abandoned: every queued job ends unrun.
-                for (const Job& job : jobs_) {
-                    markUnrun(job);
+                for (auto* queue : {&fileJobs_, &folderJobs_}) {
+                    for (const Job& job : *queue) {
+                        markUnrun(job);
+                    }
+                    queue->clear();
                 }
-                jobs_.clear();
                 jobDone_.notify_all();
                 jobReady_.wait(lock, [this] { return closing_; });
+                freeGarbage(lock);
                 return;
             }
-            const Job job = jobs_.front();
-            jobs_.pop_front();
+            // Files first: the walk takes their results in its order, while
+            // the folders listed ahead of it are only needed when it gets there.
+            std::deque<Job>& queue = fileJobs_.empty() ? folderJobs_ : fileJobs_;
+            const Job job = queue.front();
+            queue.pop_front();
+            ++busy_;
             lock.unlock();
             if (gf_exitOrStopPending()) {
                 // A walk cut short goes no further: its result is thrown away.
@@ -344,9 +379,24 @@ private:
                 }
                 lock.lock();
             }
-            if (walkerWaiting_) {
+            --busy_;
+            // One thread waits for jobs done: the walking thread, or it closing the walk.
+            if (walkerWaiting_ || closing_) {
                 jobDone_.notify_one();
             }
+        }
+    }
+
+    // Under the lock, as the workers end: the tree's items, one at a time, each freed outside the lock.
+    void freeGarbage(std::unique_lock<std::mutex>& lock)
+    {
+        jobReady_.wait(lock, [this] { return garbageReady_; });
+        while (!garbage_.empty()) {
+            Item item = std::move(garbage_.back());
+            garbage_.pop_back();
+            lock.unlock();
+            item = Item();
+            lock.lock();
         }
     }
 
@@ -369,8 +419,12 @@ private:
     std::mutex mutex_;
     std::condition_variable jobReady_;  // for the workers
     std::condition_variable jobDone_;   // for the walking thread
-    std::deque<Job> jobs_;              // under mutex_
+    std::deque<Job> fileJobs_;          // under mutex_
+    std::deque<Job> folderJobs_;        // under mutex_
     bool walkerWaiting_ = false;        // under mutex_
+    std::size_t busy_ = 0;              // workers running a job, under mutex_
+    std::vector<Item> garbage_;         // under mutex_
+    bool garbageReady_ = false;         // under mutex_
     bool abandoned_ = false;            // under mutex_
     bool closing_ = false;              // under mutex_
     std::vector<std::thread> threads_;

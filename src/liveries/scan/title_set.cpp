@@ -26,13 +26,29 @@ std::size_t TitleSet::find(std::string_view title, std::uint64_t hash) const
     }
 }
 
+std::uint64_t TitleSet::hashOf(std::string_view title)
+{
+    return lf_hash(title);
+}
+
+void TitleSet::prefetch(std::uint64_t hash) const
+{
+    if (!slots_.empty()) {
+        __builtin_prefetch(&slots_[static_cast<std::size_t>(hash) & (slots_.size() - 1)]);
+    }
+}
+
 bool TitleSet::insert(std::string_view title)
+{
+    return insertHashed(title, lf_hash(title));
+}
+
+bool TitleSet::insertHashed(std::string_view title, std::uint64_t hash)
 {
     // At most half full, so a probe always ends at a free slot.
     if (2 * (titles_.size() + 1) > slots_.size()) {
         grow();
     }
-    const std::uint64_t hash = lf_hash(title);
     Slot& slot = slots_[find(title, hash)];
     if (slot.entry != 0) {
         return false;

@@ -13,6 +13,11 @@ class TitleSet {
 public:
     // True when the title was not in the set and now is.
     bool insert(std::string_view title);
+    // The same with the title's hashOf, after a prefetch of its slot: a batch
+    // of titles hashed and prefetched first waits for one cache miss, not one each.
+    static std::uint64_t hashOf(std::string_view title);
+    void prefetch(std::uint64_t hash) const;
+    bool insertHashed(std::string_view title, std::uint64_t hash);
     bool contains(std::string_view title) const;
     void clear();
     std::size_t size() const { return titles_.size(); }

@@ -20,6 +20,15 @@ double gf_turnRad(double from, double to)
 
 double gf_wrapHeading(double heading)
 {
+    // Every tick wraps every aircraft's heading, which a step leaves in range
+    // or less than a turn out of it: no division for those. The subtraction
+    // is exact there, as fmod's result is.
+    if (heading >= 0 && heading < lf_fullTurn) {
+        return heading;
+    }
+    if (heading >= lf_fullTurn && heading < 2 * lf_fullTurn) {
+        return heading - lf_fullTurn;
+    }
     double wrapped = std::fmod(heading, lf_fullTurn);
     if (wrapped < 0) {
         wrapped += lf_fullTurn;

@@ -82,15 +82,20 @@ struct AiAircraft : SimAircraft {
     double verticalSpeed = 0;  // feet per second
     double trueAirspeed = 0;   // knots
 
+    // What every tick reads of an aircraft in flight lies together from the
+    // position block on: with thousands of aircraft the records no longer fit
+    // the processor's caches, and each line less is a miss less per aircraft.
     // The received positions still ahead; the front is the point it moves to.
     std::deque<TrackPoint> stream;
-    double dataTime = 0;              // seconds: data time of the newest record merged in
-    std::int64_t parkedSince = 0;     // system time in 100 ns units when put on a stand; else 0
-    std::int32_t extrapolationCount = 0;
+    double agl = g_initialAglFt;  // feet above ground
     MotionState motionState = MotionState::newAircraft;
     MotionState previousMotionState = MotionState::newAircraft;
+    std::int32_t flarePhase = 0;  // 0 none, 1 to 4 the flare's phases
     bool moving = false;
-    bool onGround = false;       // on the ground in the simulator
+    bool onGround = false;    // on the ground in the simulator
+    bool turning = false;     // turning in place towards course on the ground
+    bool approach = false;
+    bool derotating = false;
     bool flightPlanOk = false;   // its flight plan was handed over
     bool heldForUser = false;    // its creation was held back because it would appear at the user
     bool recreated = false;      // it is being created again after an identity change
@@ -104,25 +109,24 @@ struct AiAircraft : SimAircraft {
     double altitudeStep = 0;  // feet
     double verticalRate = 0;  // feet per minute (sent divided by 60)
     double airspeed = 0;      // knots
+    MotionCurve curve;        // the ground curve of the leg; cleared at every advance
+    double course = 0;        // radians
+
+    double dataTime = 0;              // seconds: data time of the newest record merged in
+    std::int64_t parkedSince = 0;     // system time in 100 ns units when put on a stand; else 0
+    std::int32_t extrapolationCount = 0;
     std::int32_t windowBefore = g_initialTimeWindowTicks;
     std::int32_t windowAfter = g_initialTimeWindowTicks;
     std::int32_t pushBackTicks = 0;
     std::int32_t takeoffRunTicks = 1;  // 1 while no take-off runs
     std::int32_t awayCount = 0;
-    double course = 0;       // radians
-    double agl = g_initialAglFt;  // feet above ground
-    MotionCurve curve;        // the ground curve of the leg; cleared at every advance
-    bool turning = false;     // turning in place towards course on the ground
     double headingError = 0;  // degrees: the turn to course when the ground leg was planned
-    std::int32_t flarePhase = 0;  // 0 none, 1 to 4 the flare's phases
     std::optional<double> flareElevation;  // feet: the ground the flare measures from
     double flareHeight = 0;       // feet
     double touchdownHeading = 0;  // radians: the heading at the touchdown
-    bool approach = false;
     bool landedHere = false;
     bool towed = false;
     bool takeoffRoll = false;
-    bool derotating = false;
     bool landingRoll = false;
     bool leavingStand = false;
     bool climbOut = false;          // the climb-out settings were sent near the ground
