@@ -17,7 +17,7 @@ constexpr std::array<int, 8> lf_regcodeKey = {9, 27, 14, 3, 33, 20, 6, 25};
 // Key entries are symbol indices, so a shift adds two of them without a division.
 constexpr bool lf_isSymbolKey(const std::array<int, 8>& key)
 {
-    return std::all_of(key.begin(), key.end(), [](int k) { return k >= 0 && k < 36; });
+    return std::all_of(key.begin(), key.end(), [](int k) { return k >= 0 && k < lf_symbolCount; });
 }
 static_assert(lf_isSymbolKey(lf_typeKey) && lf_isSymbolKey(lf_regcodeKey));
 constexpr std::array<int, 3> lf_airlineKey = {13, 30, 7};

@@ -63,18 +63,8 @@ double lf_shareCovered(double fromKt, double toKt, double timeShare)
 // through them, whose length the segment is timed by.
 GeoPoint lf_pointAlong(const GeoPoint& from, const GeoPoint& to, double share)
 {
-    const double d = gf_distanceNmBetween(from, to) / earthRadiusNm;
-    if (d < 1e-12) {
-        return from;
-    }
-    const double wFrom = std::sin((1 - share) * d) / std::sin(d);
-    const double wTo = std::sin(share * d) / std::sin(d);
-    const double lat1 = from.lat * degToRad, lon1 = from.lon * degToRad;
-    const double lat2 = to.lat * degToRad, lon2 = to.lon * degToRad;
-    const double x = wFrom * std::cos(lat1) * std::cos(lon1) + wTo * std::cos(lat2) * std::cos(lon2);
-    const double y = wFrom * std::cos(lat1) * std::sin(lon1) + wTo * std::cos(lat2) * std::sin(lon2);
-    const double z = wFrom * std::sin(lat1) + wTo * std::sin(lat2);
-    return {std::atan2(z, std::hypot(x, y)) / degToRad, std::atan2(y, x) / degToRad};
+    const double nm = gf_distanceNmBetween(from, to);
+    return nm > 0 ? gf_offsetPoint(from, gf_bearingDegBetween(from, to), share * nm) : from;
 }
 
 double lf_normalizeDeg(double deg)

@@ -5,11 +5,11 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <iterator>
 #include <mutex>
 #include <utility>
 #include <vector>
-#include <cstdint>
 
 void gf_addSectionLiveries(FileLiveries& file, std::list<LiveryData> liveries, const char* takenFormat,
                            std::string_view folder, std::string_view header, std::string title)

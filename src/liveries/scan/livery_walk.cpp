@@ -123,7 +123,6 @@ public:
             std::unique_lock lock(mutex_);
             abandoned_ = true;
             closing_ = true;
-            jobReady_.notify_all();
             jobDone_.wait(lock, [this] { return busy_ == 0; });
             garbage_ = std::move(root_.items);
             garbageReady_ = true;
