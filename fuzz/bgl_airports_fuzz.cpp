@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <stdexcept>
 
 namespace zfuzz {
@@ -58,6 +59,16 @@ std::vector<Seed> seeds()
         file.records.insert(file.records.begin() + 1, datagen::BglRawRecord{0x0003, std::vector<std::uint8_t>(10), {}});
         out.push_back({"raw", lf_text(datagen::gf_bglBytes(file))});
     }
+    {
+        // A names section between two airport sections: the first walk runs into its text.
+        const char names[] = "Frankfurt Main\0London Heathrow";
+        auto file = bglFileOf({eddf});
+        file.records.emplace_back(datagen::BglSectionData{std::vector<std::uint8_t>(std::begin(names), std::end(names))});
+        file.records.emplace_back(egll);
+        file.sections.push_back(datagen::BglSection{0x27, false, 1});
+        file.sections.push_back(datagen::BglSection{3, false, 2});
+        out.push_back({"names", lf_text(datagen::gf_bglBytes(file))});
+    }
     return out;
 }
 
@@ -77,7 +88,8 @@ void readInput(std::string_view input)
     std::vector<std::uint8_t> bytes(input.begin(), input.end());
     gf_padToWords(bytes);
     ztest::RecordingSink sink;
-    // A field past the end of the file ends the decoding, as the reader says.
+    // A field of an airport record or of the section table past the end of the
+    // file ends the decoding, as the reader says.
     try {
         gf_readBglAirports(BglBytes(bytes), "EDDF.bgl", sink);
     } catch (const std::out_of_range&) {

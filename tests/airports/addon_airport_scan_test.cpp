@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include <condition_variable>
 #include <mutex>
@@ -172,6 +173,32 @@ TEST_F(AddonAirportScanTest, ASceneryFileThatCannotBeReadToItsEndIsReportedAndTh
     EXPECT_NE(report.find("===>  airports search in " + community().string() + " aborted, futs outer error: read of "),
               std::string::npos)
         << report;
+}
+
+TEST_F(AddonAirportScanTest, AWalkThatRunsIntoAnotherSectionsDataEndsThereAndTheNextSectionIsWalked)
+{
+    // Two airport sections with a names section between them, as compiled
+    // scenery lays them out: the first walk reads the names as a record header.
+    const char names[] = "Airport One\0Airport Two";
+    datagen::BglFile file = ztest::bglFileOf({airportWithStands("KAAA", 2)});
+    file.records.emplace_back(datagen::BglSectionData{std::vector<std::uint8_t>(std::begin(names), std::end(names))});
+    file.records.emplace_back(airportWithStands("KAAB", 3));
+    file.sections.push_back(datagen::BglSection{0x27, false, 1});
+    file.sections.push_back(datagen::BglSection{3, false, 2});
+    fs::create_directories(community() / "pkg-two");
+    const fs::path bgl = community() / "pkg-two" / "airport.bgl";
+    datagen::gf_writeBytes(datagen::gf_bglBytes(file), bgl.string());
+
+    EXPECT_TRUE(scan());
+    EXPECT_EQ(filesIn(g_myThirdpartyDir()), (std::vector<std::string>{"KAAA.xml", "KAAB.xml"}));
+    EXPECT_EQ(g_activeWorkers.load(), 0);
+    EXPECT_FALSE(logHas("===> Exception in lf_toParkingPositions: " + bgl.string()));
+    const auto report = ztest::readLines(g_airportsScanLogFile());
+    const std::string line = "record walk ended past the end of the file, in " + bgl.string();
+    EXPECT_EQ(std::count(report.begin(), report.end(), line), 1);
+    EXPECT_TRUE(std::none_of(report.begin(), report.end(),
+                             [](const std::string& l) { return l.find("aborted") != std::string::npos; }));
+    EXPECT_FALSE(logHas(line));
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -84,13 +85,26 @@ TEST_F(AddonLinksTest, ALinkThatCannotBeWrittenOrAPublisherNameThatIsNoFolderGiv
                                                   " did not succeed: "))
         << g_scanLogLines.back();
 
-    for (const char* name : {"Up/../../x", "Back\\slash", "..", "Query?x", "Colon:name", "Dot."}) {
+    for (const char* name : {"Up/../../x", "Back\\slash", "..", "Query?x", "Colon:name", "...", " . "}) {
         SCOPED_TRACE(name);
         g_thirdPartyAirports2020 = {{name, {"EDDF3"}}};
         int count = 0;
         EXPECT_FALSE(gf_thirdpartyServerPath(name, "EDDF", count));
         EXPECT_EQ(g_scanLogLines.back(), std::string("===> thirdparty ") + name +
                                              " EDDF not linked: the publisher's name cannot be a folder name");
+    }
+    // A name ending in a dot or a blank is the server's folder as it is; only
+    // its local folder drops them.
+    const std::pair<const char*, const char*> kept[] = {
+        {"Some Studio Inc.", "archive/thirdparty/Some%20Studio%20Inc./EDDF.xml"},
+        {"Some Studio ", "archive/thirdparty/Some%20Studio%20/EDDF.xml"},
+    };
+    for (const auto& [name, serverPath] : kept) {
+        SCOPED_TRACE(name);
+        g_thirdPartyAirports2020 = {{name, {"EDDF3"}}};
+        int count = 0;
+        EXPECT_EQ(gf_thirdpartyServerPath(name, "EDDF", count), serverPath);
+        EXPECT_EQ(count, 3);
     }
     g_thirdPartyAirports2020 = {{"Some Studio", {"EDDF99999999999"}}};
     int count = -1;

@@ -209,7 +209,13 @@ TEST_F(AirportFileLocationTest, TheLearnedFileFollowsTheLocationAndStaysInTheLea
         {true, "airports/my_thirdparty/EDDM.xml", "C:", ""},
         {true, "airports/my_thirdparty/EDDM.xml", "..", ""},
         {true, "archive/thirdparty/../../../EDDM.xml", "", ""},
-        {true, "archive/thirdparty/x%20/EDDM.xml", "", ""},  // a name ending in a blank
+        // Names ending in blanks or dots lie in the folder of the name without them.
+        {true, "archive/thirdparty/x%20/EDDM.xml", "", "airports/learned/thirdparty/x/EDDM.xml"},
+        {true, "archive/thirdparty/Harbour%20Sim%20Inc./EDDM.xml", "", "airports/learned/thirdparty/Harbour Sim Inc/EDDM.xml"},
+        {true, "airports/my_thirdparty/EDDM.xml", "Harbour Sim Inc.", "airports/learned/thirdparty/Harbour Sim Inc/EDDM.xml"},
+        {true, "airports/my_thirdparty/EDDM.xml", "Harbour Sim. . ", "airports/learned/thirdparty/Harbour Sim/EDDM.xml"},
+        {true, "airports/my_thirdparty/EDDM.xml", "...", ""},
+        {true, "archive/thirdparty/.%20./EDDM.xml", "", ""},
         {true, "/tmp/archive/EDDM.xml", "", ""},
         {true, "C:/Users/EDDM.xml", "", ""},
         {true, "", "", ""},

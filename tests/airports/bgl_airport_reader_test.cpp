@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <numbers>
 #include <random>
@@ -346,6 +347,19 @@ TEST(BglAirportReader, TheRecordWalkFollowsTheFilesSectionsAndSizes)
                          {"begin EDDF", "read EDDF", "begin EGLL", "read EGLL", "begin EGLL", "read EGLL"}});
     }
     {
+        // A names section's text after the first section's airport: read as a
+        // record header, its bytes give a size far past the end of the file.
+        const char names[] = "Frankfurt Main\0London Heathrow";
+        auto file = bglFileOf({eddf});
+        file.records.emplace_back(datagen::BglSectionData{std::vector<std::uint8_t>(std::begin(names), std::end(names))});
+        file.records.emplace_back(egll);
+        file.sections.push_back(datagen::BglSection{0x27, false, 1});
+        file.sections.push_back(datagen::BglSection{3, false, 2});
+        cases.push_back({"another section's data after the airport records", file,
+                         {"begin EDDF", "read EDDF", "record walk ended past the end of the file, in EDDF.bgl",
+                          "begin EGLL", "read EGLL"}});
+    }
+    {
         auto file = bglFileOf({eddf, egll});
         file.records.insert(file.records.begin() + 1, datagen::BglRawRecord{0x0003, {}, 0});
         cases.push_back({"a record of size 0 ends the walk", file, {"begin EDDF", "read EDDF"}});
@@ -397,69 +411,96 @@ TEST(BglAirportReader, AFileWhoseLengthIsNoMultipleOf4IsReadPadded)
     EXPECT_EQ(lf_ids(sink.airports[0]), (std::vector<std::string>{"1"}));
 }
 
-// Reads past the end are refused by an out_of_range error, never made; the
+// The walk runs on past its own section to the end of the file: a record
+// position past the end, or a record header that does not fit before it, ends
+// that walk, with one scan-log line for the file, and the next section is
+// walked. Reads inside an airport record, and of the section table, that would
+// run past the end are refused by an out_of_range error, never made; the
 // airports handed over before it stay handed over.
-TEST(BglAirportReader, SizesCountsAndOffsetsPointingPastTheEndAreRefused)
+TEST(BglAirportReader, AWalkPastTheEndEndsQuietlyAndReadsInsideARecordAreRefused)
 {
     const auto eddf = bglAirport("EDDF", {BglHelipad{lf_lat, lf_lon, 20.0f}},
                                  {bglSpot(0, 1, 1, 20.0f, 50.1, 8.6), bglSpot(0, 2, 1, 20.0f, 50.2, 8.6, 0.0f, 3)});
     const auto egll = bglAirport("EGLL", {}, {bglSpot(0, 3, 1, 20.0f, 51.47, -0.46)});
+    const std::string walkEnded = "record walk ended past the end of the file, in EDDF.bgl";
     struct Case {
         const char* what;
         std::vector<std::uint8_t> bytes;
-        std::vector<std::string> events;  // before the error
+        bool refused;
+        std::vector<std::string> events;  // up to the error when refused
     };
     std::vector<Case> cases;
     {
-        auto helipadOnly = bglAirport("EGLL", {BglHelipad{51.47, -0.46, 20.0f}}, {});
-        helipadOnly.sizeOverride = 4000;
-        cases.push_back({"the last airport's size", datagen::gf_bglBytes(bglFileOf({eddf, helipadOnly})),
-                         {"begin EDDF", "read EDDF", "begin EGLL"}});
-        cases.push_back({"the last airport's size, after its parking list",
-                         [&] {
-                             auto file = bglFileOf({eddf, egll});
-                             std::get<datagen::BglAirport>(file.records[1]).sizeOverride = 4000;
-                             return datagen::gf_bglBytes(file);
-                         }(),
-                         {"begin EDDF", "read EDDF", "begin EGLL", "read EGLL"}});
-    }
-    {
-        auto file = bglFileOf({eddf});
-        auto& list = std::get<datagen::BglParkingList>(std::get<datagen::BglAirport>(file.records[0]).subRecords[1]);
-        list.countOverride = 3;
-        cases.push_back({"a spot count beyond the parking list", datagen::gf_bglBytes(file), {"begin EDDF"}});
+        auto file = bglFileOf({eddf, egll});
+        std::get<datagen::BglAirport>(file.records[1]).sizeOverride = 4000;
+        cases.push_back({"the last airport's size, after its parking list", datagen::gf_bglBytes(file), false,
+                         {"begin EDDF", "read EDDF", "begin EGLL", "read EGLL", walkEnded}});
     }
     {
         auto file = bglFileOf({eddf});
         file.records.emplace_back(datagen::BglRawRecord{0x0003, std::vector<std::uint8_t>(10), 4000});
-        cases.push_back({"the last record's size", datagen::gf_bglBytes(file), {"begin EDDF", "read EDDF"}});
+        cases.push_back({"the last record's size", datagen::gf_bglBytes(file), false,
+                         {"begin EDDF", "read EDDF", walkEnded}});
+    }
+    {
+        auto file = bglFileOf({eddf});
+        file.records.emplace_back(datagen::BglRawRecord{0x0003, std::vector<std::uint8_t>(10), 4000});
+        file.sections.push_back(datagen::BglSection{3, false, 0});
+        cases.push_back({"two walks past the end: one line", datagen::gf_bglBytes(file), false,
+                         {"begin EDDF", "read EDDF", walkEnded, "begin EDDF", "read EDDF"}});
     }
     {
         auto bytes = datagen::gf_bglBytes(bglFileOf({eddf}));
-        bytes.resize(bytes.size() + 4, 0);  // one stray word after the records
-        cases.push_back({"a trailing word", bytes, {"begin EDDF", "read EDDF"}});
+        bytes.resize(bytes.size() + 4, 0);  // one stray word after the records: no room for a header
+        cases.push_back({"a trailing word", bytes, false, {"begin EDDF", "read EDDF", walkEnded}});
     }
     {
         auto bytes = datagen::gf_bglBytes(bglFileOf({eddf}));
         bytes[76 + 8] = 0xF0;  // the subsection's record offset
         bytes[76 + 9] = 0xFF;
-        cases.push_back({"the record offset", bytes, {}});
+        cases.push_back({"the record offset", bytes, false, {walkEnded}});
+    }
+    {
+        auto file = bglFileOf({eddf});
+        file.sections.insert(file.sections.begin(), datagen::BglSection{3, false, 0});
+        auto bytes = datagen::gf_bglBytes(file);
+        bytes[56 + 40 + 8] = 0xF0;  // the first section's record offset; the second section is still walked
+        bytes[56 + 40 + 9] = 0xFF;
+        cases.push_back({"the record offset of the first of two sections", bytes, false,
+                         {walkEnded, "begin EDDF", "read EDDF"}});
+    }
+    {
+        auto helipadOnly = bglAirport("EGLL", {BglHelipad{51.47, -0.46, 20.0f}}, {});
+        helipadOnly.sizeOverride = 4000;
+        cases.push_back({"the last airport's size, before its sub-records end",
+                         datagen::gf_bglBytes(bglFileOf({eddf, helipadOnly})), true,
+                         {"begin EDDF", "read EDDF", "begin EGLL"}});
+    }
+    {
+        auto file = bglFileOf({eddf});
+        auto& list = std::get<datagen::BglParkingList>(std::get<datagen::BglAirport>(file.records[0]).subRecords[1]);
+        list.countOverride = 3;
+        cases.push_back({"a spot count beyond the parking list", datagen::gf_bglBytes(file), true, {"begin EDDF"}});
     }
     {
         auto bytes = datagen::gf_bglBytes(bglFileOf({eddf}));
         bytes[56 + 12] = 0xF0;  // the section's subsection offset
         bytes[56 + 13] = 0xFF;
-        cases.push_back({"the subsection offset", bytes, {}});
+        cases.push_back({"the subsection offset", bytes, true, {}});
     }
     {
         auto bytes = datagen::gf_bglBytes(bglFileOf({eddf}));
         bytes[21] = 0x10;  // 4097 sections in a table of 1
-        cases.push_back({"the section count", bytes, {"begin EDDF", "read EDDF"}});
+        cases.push_back({"the section count", bytes, true, {"begin EDDF", "read EDDF"}});
     }
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
         RecordingSink sink;
-        EXPECT_THROW(decodeBgl(c.bytes, sink), std::out_of_range);
+        if (c.refused) {
+            EXPECT_THROW(decodeBgl(c.bytes, sink), std::out_of_range);
+        } else {
+            EXPECT_NO_THROW(decodeBgl(c.bytes, sink));
+        }
         EXPECT_EQ(sink.events, c.events);
     }
 }

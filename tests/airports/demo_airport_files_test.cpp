@@ -39,7 +39,7 @@ std::vector<Stand> lf_readFile(const fs::path& path)
     EXPECT_TRUE(doc.load_file(path.c_str())) << path;
     EXPECT_TRUE(gf_checkMeta(doc));
     std::vector<Stand> stands;
-    gf_readParkPositions(doc, stands);
+    gf_readParkPositions(doc, stands, path.string());
     return stands;
 }
 

@@ -5,6 +5,7 @@
 #include "airports/lifecycle/park_airport_tick.h"
 #include "airports/park/quality_factors.h"
 #include "foundation/files/file_replace.h"
+#include "foundation/program_paths.h"
 #include "lifecycle_fixture.h"
 #include "shell/window/window_requests.h"
 
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -157,6 +159,56 @@ TEST_F(LearnedFileSaveTest, WhatWasLearnedIsBackAtTheNextVisit)
     EXPECT_TRUE(g_stands[2].radiusChanged);
     EXPECT_NEAR(g_stands[2].radius, 0.03, 0.0001);
     EXPECT_EQ(g_parParkingPercentage.value, 45) << "the airport's parking settings come back with it";
+}
+
+// Publisher names of the data base and of airport files may end in a dot or a
+// blank ("... Inc."), which no folder name can: their learned files lie in the
+// folder of the name without them, whether the airport's file is local or
+// linked to the server's folder of that publisher.
+TEST_F(LearnedFileSaveTest, APublisherNameEndingInADotOrABlankStillLearnsAcrossVisits)
+{
+    struct Case {
+        const char* name;
+        std::string publisher;
+        std::string link;  // the link file's server path; empty: the local file
+        std::string learned;
+    };
+    const Case cases[] = {
+        {"a local file of a name ending in a dot", "Harbour Sim Inc.", "",
+         "airports/learned/thirdparty/Harbour Sim Inc/EHAM.xml"},
+        {"a local file of a name ending in a blank", "Harbour Sim ", "",
+         "airports/learned/thirdparty/Harbour Sim/EHAM.xml"},
+        {"a linked file", "Harbour Sim Inc.", "archive/thirdparty/Harbour%20Sim%20Inc./EHAM.xml",
+         "airports/learned/thirdparty/Harbour Sim Inc/EHAM.xml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restartLog();
+        fs::remove_all("airports/learned/thirdparty");
+        fs::remove(g_myThirdpartyDir() / "EHAM.txt");
+        std::string file = schiphol();
+        file.replace(file.find("Northwind Scenery"), std::string_view("Northwind Scenery").size(), c.publisher);
+        ztest::writeFile(schipholFile(), file);
+        if (!c.link.empty()) {
+            ztest::writeFile(g_myThirdpartyDir() / "EHAM.txt", c.link + "\n");
+            serve("MSFS/archive/thirdparty/Harbour Sim Inc./EHAM.xml", file);
+        }
+        loadSchiphol();
+        EXPECT_EQ(g_parkAirportFile.learnedFile, fs::path(c.learned));
+        StandOption o = learnedOption(4, 30, "KLM1391");
+        o.id = 1;
+        g_stands[1].options.push_back(o);
+        g_learnChanges = 1;
+        gf_clearParkedAircraft();
+        EXPECT_EQ(statusText(), "05:47:06 \"" + c.learned + "\" saved with 1 update ");
+        ASSERT_TRUE(fs::exists(c.learned));
+
+        loadSchiphol();
+        ASSERT_EQ(g_stands.size(), 3u);
+        ASSERT_EQ(g_stands[1].options.size(), 1u);
+        EXPECT_EQ(g_stands[1].options[0].cs, "KLM1391");
+        gf_clearParkedAircraft();
+    }
 }
 
 TEST_F(LearnedFileSaveTest, TheSavedMessageCountsTheUpdatesAndNamesWhatElseChanged)

@@ -108,6 +108,8 @@ TEST_F(ParkAirportListTest, TheListFileIsReadLineByLine)
         {"a leading comma", ",A12\nLOWW\n", {{"LOWW", ""}}, false, {"airport  is unknown"}},
         {"lower case", "egll\n", {}, false, {"airport egll is unknown"}},
         {"empty lines", "\n\nEHAM,D2\n\n", {{"EHAM", "D2"}}, true, {}},
+        {"lines of blanks", "EGLL\n   \n \t \r\nLOWW\n", {{"EGLL", ""}, {"LOWW", ""}}, true,
+         {"2 park airports read from \"my_park_airports.txt\""}},
         {"a byte-order mark", "\xEF\xBB\xBF" "EHAM,D2\n", {{"EHAM", "D2"}}, true, {}},
         {"no file", nullptr, {}, true, {"airports/my_park_airports.txt not found"}},
     };
@@ -368,6 +370,17 @@ TEST_F(ParkListRereadTest, TheAircraftOnTheNewReservedStandGoes)
     EXPECT_EQ(g_reservedStand, "D4");
     EXPECT_EQ(g_staticAircraft.back().simStatus, SimStatus::beingRemoved);
     gf_resetTrafficState();
+}
+
+TEST_F(ParkListRereadTest, ALineOfBlanksIsNoAirportAndTheRereadIsOkay)
+{
+    writeList("EHAM,D2\n    \nLOWW\n");
+    g_rereadRequest = true;
+    gf_handleRereadRequest();
+    EXPECT_FALSE(g_rereadRequest);
+    EXPECT_EQ(statusText(), "park airports and stands are okay");
+    EXPECT_FALSE(logHas("airport  is unknown"));
+    EXPECT_EQ(lf_entries(), (std::vector<Entry>{{"EHAM", "D2"}, {"LOWW", ""}}));
 }
 
 TEST_F(ParkListRereadTest, AnUnknownAirportFailsTheRereadAndItsStatusStays)

@@ -1,6 +1,8 @@
 #include "airports/files/learned_file_path.h"
+#include "airports/files/stand.h"
 #include "airports/park/park_file_load.h"
 #include "airports/park/quality_factors.h"
+#include "foundation/geo.h"
 #include "park_load_fixture.h"
 #include "platform/ui/headless/headless_ui.h"
 #include "shell/window/main_window.h"
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -262,4 +265,94 @@ TEST_F(ParkFileLoadTest, TheLearnedFileDecidesTheQualityFactorsAndCanOverruleThe
         EXPECT_TRUE(logHas("Airport file read from \"" + shownPath + "\" for Amsterdam Schiphol"));
         EXPECT_EQ(g_stands.front().number, 1);
     }
+}
+
+namespace {
+
+std::string lf_parkposText(const char* id, const char* lat, const char* lon, const char* heading, const char* radius,
+                           const char* more = "")
+{
+    return fmt::format(R"(<parkpos id="{}" latitude="{}" longitude="{}" heading="{}" radius="{}" ramp="true"{}/>)", id,
+                       lat, lon, heading, radius, more);
+}
+
+}  // namespace
+
+// Hand-made, linked and downloaded files may hold "nan" or "inf" where numbers
+// belong: a stand needs a position and a radius that are numbers; a heading
+// that is none reads as no heading.
+TEST_F(ParkFileLoadTest, StandsWhoseValuesAreNoNumbersAreSkippedOrHaveNoHeading)
+{
+    const std::string badStands =
+        lf_parkposText("S1", "52.3", "4.76", "90", "37.04") + lf_parkposText("S2", "nan", "4.76", "90", "37.04") +
+        lf_parkposText("S3", "52.301", "-infinity", "90", "37.04") + lf_parkposText("S4", "52.302", "4.76", "nan", "37.04") +
+        lf_parkposText("S5", "52.303", "4.76", "1e999", "37.04") + lf_parkposText("S6", "52.304", "4.76", "90", "inf") +
+        lf_parkposText("S7", "52.305", "4.76", "90", "NaN");
+    const std::string params = parameter("airport_name", "Amsterdam Schiphol") +
+                               parameter("publisher", "Northwind Scenery") + parameter("altitude", "-11");
+    const fs::path learnedPath = gf_learnedFilePath(local, "Northwind Scenery");
+    struct Case {
+        const char* name;
+        std::string location;
+        std::string named;  // the file the warnings name
+    };
+    const Case cases[] = {
+        {"a local file", local, local},
+        {"a downloaded file", "archive/stock/EHAM.xml", "archive/stock/EHAM.xml"},
+        {"a hand-made learned file", local, learnedPath.string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetParkAirport();
+        restartLog();
+        fs::remove(learnedPath);
+        const bool handmade = c.named == learnedPath.string();
+        ztest::writeFile(local, handmade ? archived() : apfText(params, badStands));
+        serve("MSFS/archive/stock/EHAM.xml", apfText(params, badStands));
+        if (handmade) {
+            ztest::writeFile(learnedPath, apfText(params + parameter("handmade", "true"), badStands));
+        }
+
+        EXPECT_EQ(load(c.location), "");
+
+        std::vector<std::string> ids;
+        for (const Stand& stand : g_stands) {
+            ids.push_back(stand.id);
+        }
+        EXPECT_EQ(ids, (std::vector<std::string>{"S1", "S4", "S5"}));
+        ASSERT_EQ(g_stands.size(), 3u);
+        EXPECT_DOUBLE_EQ(g_stands[0].heading, g_pi / 2);
+        EXPECT_EQ(g_stands[1].heading, g_noHeadingRad);
+        EXPECT_EQ(g_stands[2].heading, g_noHeadingRad);
+        for (const char* id : {"S2", "S3"}) {
+            EXPECT_TRUE(logHas(fmt::format("===> stand {} of {}: no valid position, skipped", id, c.named))) << id;
+        }
+        for (const char* id : {"S6", "S7"}) {
+            EXPECT_TRUE(logHas(fmt::format("===> stand {} of {}: no valid radius, skipped", id, c.named))) << id;
+        }
+        EXPECT_EQ(g_window.standCount, 3);
+    }
+}
+
+TEST_F(ParkFileLoadTest, ALearnedFilesValuesThatAreNoNumbersAreNotTaken)
+{
+    const fs::path learnedPath = gf_learnedFilePath(local, "Northwind Scenery");
+    ztest::writeFile(local, archived());
+    ztest::writeFile(learnedPath,
+                     apfText(parameter("airport_name", "Amsterdam Schiphol"),
+                             R"(<parkpos id="S1" radius_change="true" radius="nan"/>)" +
+                                 lf_parkposText("M1", "nan", "4.75", "90", "30", R"( manual="true")") +
+                                 lf_parkposText("M2", "52.31", "4.75", "90", "inf", R"( manual="true")") +
+                                 lf_parkposText("M3", "52.32", "4.75", "-inf", "30", R"( manual="true")")));
+
+    EXPECT_EQ(load(local), "");
+
+    ASSERT_EQ(g_stands.size(), 4u);
+    EXPECT_DOUBLE_EQ(g_stands[0].radius, 0.02);  // the archived radius stays
+    EXPECT_FALSE(g_stands[0].radiusChanged);
+    EXPECT_EQ(g_stands[3].id, "M3");
+    EXPECT_TRUE(g_stands[3].manual);
+    EXPECT_EQ(g_stands[3].heading, g_noHeadingRad);
+    EXPECT_TRUE(logHas("===> stand M1 of " + learnedPath.string() + ": no valid position, skipped"));
+    EXPECT_TRUE(logHas("===> manually created standid M2 misses correct attributes in " + learnedPath.string()));
 }

@@ -14,7 +14,7 @@ namespace {
 std::vector<Stand> lf_read(const pugi::xml_document& doc)
 {
     std::vector<Stand> stands;
-    gf_readParkPositions(doc, stands);
+    gf_readParkPositions(doc, stands, "EDDF.xml");
     return stands;
 }
 
@@ -186,7 +186,7 @@ TEST_F(ParkingFileReaderTest, DamagedFilesAreReadAsFarAsTheyGo)
         std::vector<Stand> stands;
         std::string error;
         try {
-            gf_readParkPositions(doc, stands);
+            gf_readParkPositions(doc, stands, "EDDF.xml");
         } catch (const zvk::UserErrorException& e) {
             error = e.what();
         }
@@ -204,7 +204,8 @@ TEST_F(ParkingFileReaderTest, TheReaderAppendsToTheListItIsGiven)
 {
     std::vector<Stand> stands;
     stands.emplace_back("K1", std::vector<StandOption>{}, 1.0, 2.0, 0.0, 10.0, false, false, false);
-    gf_readParkPositions(parse(R"(<parkpositions><parkpos id="K1"/><parkpos id="K2"/></parkpositions>)"), stands);
+    gf_readParkPositions(parse(R"(<parkpositions><parkpos id="K1"/><parkpos id="K2"/></parkpositions>)"), stands,
+                         "EDDF.xml");
     ASSERT_EQ(stands.size(), 3u);  // the id check counts this file only
     EXPECT_EQ(stands[1].id, "K1");
     EXPECT_EQ(stands[2].id, "K2");

@@ -190,7 +190,7 @@ TEST_F(ParkingFileWriterTest, AFullFileReadsBackToTheWrittenPrecision)
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_file("EDDF.xml"));
     std::vector<Stand> stands;
-    gf_readParkPositions(doc, stands);
+    gf_readParkPositions(doc, stands, "EDDF.xml");
     ASSERT_EQ(stands.size(), written.stands.size());
     for (std::size_t i = 0; i < stands.size(); ++i) {
         const Stand& w = written.stands[i];

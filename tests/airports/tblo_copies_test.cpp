@@ -2,9 +2,11 @@
 #include "airports/files/airport_file_names.h"
 #include "airports/scan/tblo_copies.h"
 #include "foundation/program_paths.h"
+#include "foundation/settings/settings_catalogue.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -84,9 +86,37 @@ TEST_F(TbloCopiesTest, FilesFitForOfflineLearningAreCopiedAndTheLinkedOnesMoved)
     EXPECT_EQ(filesIn(g_tblo2024DirName()), (std::vector<std::string>{"EDDK.xml"}));  // the other simulator's
     EXPECT_EQ(g_tbloCopyCount.load(), 2);
     EXPECT_TRUE(logHas("EGLL copied to " + (g_tbloDirName() / "EGLL.xml").string()));
-    EXPECT_TRUE(logHas("===> zip folder \"" + fs::absolute(g_tbloDirName()).string() +
-                       "\", and mail to \"airports@zavik.example\" please!\\n"));
     EXPECT_FALSE(logHas("All your third party airports are done, no off line learning needed."));
+}
+
+TEST_F(TbloCopiesTest, TheFolderIsNamedAndSentOnlyToAStoredAddress)
+{
+    struct Case {
+        const char* contact;
+        std::string line;
+    };
+    const std::string folder = fs::absolute(g_tbloDirName()).string();
+    const Case cases[] = {
+        {"", "===> Airport files for off-line learning are in \"" + folder + "\""},
+        {"scenery@files.example.org",
+         "===> zip folder \"" + folder + "\", and mail to \"scenery@files.example.org\" please!\\n"},
+    };
+    serveStock("EGLL", "40", "3");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.contact);
+        restartLog();
+        g_parTbloContact.assign(c.contact);
+        generatedFile("EGLL", "Some Studio");
+        gf_copyForOfflineLearning();
+        const std::vector<std::string> lines = logLines();
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines.back(), c.line);
+        EXPECT_EQ(lines[lines.size() - 2], "");
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& l) { return l.find("mail") != std::string::npos; }),
+                  c.contact[0] == '\0' ? 0 : 1);
+    }
+    g_parTbloContact.assign("");
 }
 
 TEST_F(TbloCopiesTest, WithNothingToCopyTheSelectedFolderIsGone)

@@ -136,7 +136,7 @@ std::vector<Stand> lf_schipholStands()
             std::vector<Stand> ofFile;
             if (doc.load_file(entry.path().c_str())) {
                 try {
-                    gf_readParkPositions(doc, ofFile);
+                    gf_readParkPositions(doc, ofFile, entry.path().string());
                 } catch (const std::exception&) {
                     continue;  // a file the program itself refuses holds no stand for it either
                 }
@@ -474,7 +474,7 @@ TEST_F(WholeRun, TheLearnedFileOfTheParkAirportIsSaved)
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_file(files.front().c_str())) << files.front();
     std::vector<Stand> stands;
-    gf_readParkPositions(doc, stands);
+    gf_readParkPositions(doc, stands, files.front().string());
     EXPECT_FALSE(stands.empty());
     EXPECT_TRUE(std::any_of(stands.begin(), stands.end(), [](const Stand& s) { return !s.options.empty(); }))
         << "the stands the live aircraft used were learned";

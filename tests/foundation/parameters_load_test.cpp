@@ -70,6 +70,7 @@ const Entries& lf_freshFile()
         {"DESTINATION", ""},
         {"RT_BASE_URL", "https://rtw.flyrealtraffic.com"},
         {"DOWNLOAD_BASE_URL", ""},
+        {"TBLO_CONTACT", ""},
         {"BLOCK_CALLSIGN", ""},
     };
     return entries;
@@ -254,6 +255,7 @@ TEST_F(ParametersLoadTest, EveryKindOfSettingSurvivesARestart)
     g_parMsfs2024InstallPath.set("/home/pilot/Flight Sim <2024> & \xc3\x9c" "bung");
     g_parBlockCallsign.set("KLM 123");
     g_parDownloadBaseUrl.set("https://files.example.org/downloads/");
+    g_parTbloContact.set("scenery@files.example.org");
 
     // A restart reads the file into the same objects.
     g_parWeek.value = false;
@@ -262,6 +264,7 @@ TEST_F(ParametersLoadTest, EveryKindOfSettingSurvivesARestart)
     g_parMsfs2024InstallPath.assign("");
     g_parBlockCallsign.assign("");
     g_parDownloadBaseUrl.assign("");
+    g_parTbloContact.assign("");
     gf_loadParameters();
 
     EXPECT_TRUE(g_parWeek.value);
@@ -270,6 +273,7 @@ TEST_F(ParametersLoadTest, EveryKindOfSettingSurvivesARestart)
     EXPECT_EQ(g_parMsfs2024InstallPath.valueCopy(), "/home/pilot/Flight Sim <2024> & \xc3\x9c" "bung");
     EXPECT_EQ(g_parBlockCallsign.valueCopy(), "KLM 123");
     EXPECT_EQ(g_parDownloadBaseUrl.valueCopy(), "https://files.example.org/downloads/");
+    EXPECT_EQ(g_parTbloContact.valueCopy(), "scenery@files.example.org");
     EXPECT_EQ(fileEntries().size(), lf_freshFile().size());
 }
 

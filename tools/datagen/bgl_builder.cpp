@@ -1,5 +1,6 @@
 #include "bgl_builder.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <fstream>
@@ -68,6 +69,9 @@ std::size_t lf_recordBytes(const BglRecord& record)
 {
     if (const auto* raw = std::get_if<BglRawRecord>(&record)) {
         return lf_rawBytes(*raw);
+    }
+    if (const auto* data = std::get_if<BglSectionData>(&record)) {
+        return (data->bytes.size() + 3) / 4 * 4;
     }
     std::size_t size = lf_airportHeaderBytes;
     for (const BglSubRecord& sub : std::get<BglAirport>(record).subRecords) {
@@ -179,6 +183,10 @@ std::vector<std::uint8_t> gf_bglBytes(const BglFile& file)
     for (const BglRecord& record : file.records) {
         if (const auto* raw = std::get_if<BglRawRecord>(&record)) {
             lf_writeRaw(out, *raw);
+        } else if (const auto* data = std::get_if<BglSectionData>(&record)) {
+            const std::size_t at = out.size();
+            out.grow(lf_recordBytes(record));
+            std::copy(data->bytes.begin(), data->bytes.end(), out.bytes.begin() + static_cast<std::ptrdiff_t>(at));
         } else {
             lf_writeAirport(out, std::get<BglAirport>(record));
         }

@@ -56,7 +56,14 @@ struct BglAirport {
     std::optional<std::int32_t> sizeOverride;
 };
 
-using BglRecord = std::variant<BglAirport, BglRawRecord>;
+// The data of another kind of section (names, objects, terrain ...), written
+// as it is: no record header, so a reader that walks on into it reads its
+// bytes as one.
+struct BglSectionData {
+    std::vector<std::uint8_t> bytes;
+};
+
+using BglRecord = std::variant<BglAirport, BglRawRecord, BglSectionData>;
 
 struct BglSection {
     std::uint32_t type = 3;  // 3 = airport

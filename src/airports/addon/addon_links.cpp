@@ -99,7 +99,7 @@ std::optional<std::string> gf_thirdpartyServerPath(std::string_view publisher, s
 {
     // The name becomes a folder of the server path and, for the learned file, a
     // local one: the readers of link files refuse any other.
-    if (!gf_isSafeNamePart(publisher)) {
+    if (gf_safeFolderName(publisher).empty()) {
         gf_addScanLogLine(fmt::format("===> thirdparty {} {} not linked: the publisher's name cannot be a folder name",
                                       publisher, icao));
         return std::nullopt;

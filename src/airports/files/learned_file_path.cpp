@@ -46,10 +46,11 @@ fs::path lf_insideLearned(const std::string& text, const fs::path& learned)
     // An empty publisher leaves "thirdparty//": its files lie in thirdparty itself, as on Windows.
     fs::path result = learned;
     for (; part != path.end(); ++part) {
-        if (!gf_isSafeNamePart(part->string())) {
+        const std::string folder = gf_safeFolderName(part->string());
+        if (folder.empty()) {
             return {};
         }
-        result /= *part;
+        result /= folder;
     }
     return result;
 }
@@ -67,11 +68,12 @@ fs::path gf_learnedFilePath(std::string_view location, std::string_view publishe
     if (!text.starts_with(lf_airports)) {
         return {};
     }
-    if (!publisher.empty() && !gf_isSafeNamePart(publisher)) {
+    const std::string publisherFolder = gf_safeFolderName(publisher);
+    if (!publisher.empty() && publisherFolder.empty()) {
         return {};
     }
     text.replace(0, lf_airports.size(), learned.generic_string());
-    const std::string thirdparty = "thirdparty/" + std::string(publisher);
+    const std::string thirdparty = "thirdparty/" + publisherFolder;
     if (!lf_replaceFirst(text, "my_thirdparty2024", thirdparty)) {
         lf_replaceFirst(text, "my_thirdparty", thirdparty);
     }

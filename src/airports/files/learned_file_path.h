@@ -12,7 +12,9 @@
 // <learned>/thirdparty/{publisher}/{ICAO}.xml (each "%20" a blank). A local
 // path airports/my_thirdparty[2024]/{ICAO}.xml gives
 // <learned>/thirdparty/<publisher>/{ICAO}.xml, airports/my_simaddon[2024]/...
-// gives <learned>/simaddon/.... Empty (no learned file) for any other location
-// and for a location or publisher that would lead out of the learned folder or
-// holds a character a file name cannot.
+// gives <learned>/simaddon/.... Each folder is named as gf_safeFolderName
+// gives it (a publisher "Some Studio Inc." lies in "Some Studio Inc"). Empty
+// (no learned file) for any other location and for a location or publisher
+// that would lead out of the learned folder or holds a character a file name
+// cannot.
 std::filesystem::path gf_learnedFilePath(std::string_view location, std::string_view publisher);

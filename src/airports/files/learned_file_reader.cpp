@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -72,11 +73,15 @@ void lf_addManualStand(const pugi::xml_node& parkpos, const std::string& id, con
     const double lat = gf_attrDouble(parkpos, "latitude");
     const double lon = gf_attrDouble(parkpos, "longitude");
     const double radiusM = gf_attrDouble(parkpos, "radius");
-    if (!gf_isPositioned({lat, lon}) || radiusM == 0.0) {
+    if (!gf_standPositionValid(id, lat, lon, path.string())) {
+        return;
+    }
+    // A radius that is no number is as good as none.
+    if (!gf_isPositioned({lat, lon}) || radiusM == 0.0 || !std::isfinite(radiusM)) {
         gf_logWarning(fmt::format("manually created standid {} misses correct attributes in {}", id, path.string()));
         return;
     }
-    Stand stand(id, lf_learnedOptions(parkpos), lat, lon, gf_attrDouble(parkpos, "heading") * g_degToRad, radiusM,
+    Stand stand(id, lf_learnedOptions(parkpos), lat, lon, gf_readHeadingRad(parkpos), radiusM,
                 gf_attrBool(parkpos, "cargo"), gf_attrBool(parkpos, "ramp"), gf_attrBool(parkpos, "heli"));
     stand.manual = true;
     stands.push_back(std::move(stand));
@@ -112,8 +117,10 @@ bool gf_mergeLearnedStand(const pugi::xml_node& parkpos, Stand& stand)
     if (stand.id != gf_attrString(parkpos, "id")) {
         return false;
     }
-    if (gf_attrBool(parkpos, "radius_change")) {
-        stand.radius = gf_attrDouble(parkpos, "radius") * g_nmPerMetre;
+    // A learned radius that is no number is not taken: the stand keeps its own.
+    if (const double radiusM = gf_attrDouble(parkpos, "radius");
+        gf_attrBool(parkpos, "radius_change") && std::isfinite(radiusM)) {
+        stand.radius = radiusM * g_nmPerMetre;
         stand.radiusChanged = true;
     }
     if (gf_attrBool(parkpos, "cargo_change")) {
@@ -150,7 +157,7 @@ void gf_readLearned(const fs::path& path, const AirportFileInfo& info, std::vect
         if (const std::optional<std::string> mark = gf_readStringParameter(doc, "handmade")) {
             handmade = true;
             stands.clear();
-            gf_readParkPositions(doc, stands);
+            gf_readParkPositions(doc, stands, path.string());
             gf_logIndented(fmt::format("{:24}: {}", "handmade", *mark));
             return;
         }

@@ -23,9 +23,9 @@
 void gf_readLearned(const std::filesystem::path& path, const AirportFileInfo& info, std::vector<Stand>& stands,
                     bool& handmade);
 // Merges a learned "parkpos" into the stand of the same id (false, nothing
-// changed, for another id): a learned radius and cargo mark, and the options
-// (learned, numbered on from the stand's last option) that are not the same
-// as one the stand has.
+// changed, for another id): a learned radius (not one that is no finite
+// number) and cargo mark, and the options (learned, numbered on from the
+// stand's last option) that are not the same as one the stand has.
 bool gf_mergeLearnedStand(const pugi::xml_node& parkpos, Stand& stand);
 // The same learned use: same day, soft mark, registration, airline and type,
 // and at least one half hour in common.

@@ -5,11 +5,13 @@
 #include "foundation/exceptions.h"
 #include "foundation/files/xml_helpers.h"
 #include "foundation/geo.h"
+#include "foundation/log.h"
 #include "foundation/text/text_helpers.h"
 #include "liveries/regcode_lookup.h"
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <optional>
 #include <string_view>
 #include <tuple>
@@ -59,7 +61,22 @@ bool gf_isTowOption(const StandOption& option)
     return option.cs.starts_with(lf_towPrefix);
 }
 
-void gf_readParkPositions(const pugi::xml_node& document, std::vector<Stand>& stands)
+bool gf_standPositionValid(std::string_view id, double lat, double lon, std::string_view file)
+{
+    if (std::isfinite(lat) && std::isfinite(lon)) {
+        return true;
+    }
+    gf_logWarning(fmt::format("stand {} of {}: no valid position, skipped", id, file));
+    return false;
+}
+
+double gf_readHeadingRad(const pugi::xml_node& parkpos)
+{
+    const double degrees = gf_attrDouble(parkpos, "heading");
+    return std::isfinite(degrees) ? degrees * g_degToRad : g_noHeadingRad;
+}
+
+void gf_readParkPositions(const pugi::xml_node& document, std::vector<Stand>& stands, std::string_view file)
 {
     const pugi::xml_node parkpositions = document.child("parkpositions");
     std::unordered_set<std::string> ids;
@@ -72,6 +89,13 @@ void gf_readParkPositions(const pugi::xml_node& document, std::vector<Stand>& st
         const double lat = gf_attrDouble(parkpos, "latitude");
         const double lon = gf_attrDouble(parkpos, "longitude");
         const double radiusM = gf_attrDouble(parkpos, "radius");
+        if (!gf_standPositionValid(id, lat, lon, file)) {
+            continue;
+        }
+        if (!std::isfinite(radiusM)) {
+            gf_logWarning(fmt::format("stand {} of {}: no valid radius, skipped", id, file));
+            continue;
+        }
         std::vector<StandOption> options;
         for (const pugi::xml_node opt : parkpos.children("opt")) {
             StandOption option = gf_readStandOption(opt, static_cast<std::int32_t>(options.size()) + 1, false);
@@ -82,7 +106,7 @@ void gf_readParkPositions(const pugi::xml_node& document, std::vector<Stand>& st
         const bool heli = gf_attrBool(parkpos, "heli");
         const bool ramp = gf_attrBool(parkpos, "ramp");
         const bool cargo = gf_attrBool(parkpos, "cargo");
-        const double heading = gf_attrDouble(parkpos, "heading") * g_degToRad;
-        stands.emplace_back(std::move(id), std::move(options), lat, lon, heading, radiusM, cargo, ramp, heli);
+        stands.emplace_back(std::move(id), std::move(options), lat, lon, gf_readHeadingRad(parkpos), radiusM, cargo,
+                            ramp, heli);
     }
 }

@@ -35,12 +35,22 @@ StandOption gf_readStandOption(const pugi::xml_node& opt, std::int32_t id, bool 
 // Options of towing vehicles ("TOW ..." callsigns) are no parked aircraft.
 bool gf_isTowOption(const StandOption& option);
 
+// Hand-made, linked and downloaded files may hold "nan" or "inf" where a
+// number belongs. A stand whose latitude or longitude is no finite number has
+// no place: warned about as "stand <id> of <file>: no valid position,
+// skipped", and false.
+bool gf_standPositionValid(std::string_view id, double lat, double lon, std::string_view file);
+// The parkpos's "heading" (degrees) in radians; one that is no finite number
+// is no heading (g_noHeadingRad).
+double gf_readHeadingRad(const pugi::xml_node& parkpos);
+
 // Appends one stand per "parkpos" of the document's top-level "parkpositions"
 // (none: nothing) to stands, in document order. Its options are numbered 1,
 // 2, ... and not learned; towing options are dropped and use no number. The
 // heading is read in degrees. "manual", "radius_change" and "cargo_change"
-// are not read here.
+// are not read here. A stand without a valid position, or whose radius is no
+// finite number, is skipped with a warning naming it and file.
 // A stand id given twice throws zvk::UserErrorException 94 "Parking position
 // <id> appears more than once?"; the stands appended before it stay. Callers
 // refuse the file then.
-void gf_readParkPositions(const pugi::xml_node& document, std::vector<Stand>& stands);
+void gf_readParkPositions(const pugi::xml_node& document, std::vector<Stand>& stands, std::string_view file);

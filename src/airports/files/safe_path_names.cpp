@@ -1,7 +1,5 @@
 #include "airports/files/safe_path_names.h"
 
-#include <string>
-
 namespace {
 
 constexpr std::string_view lf_forbidden = "<>:\"/\\|?*";
@@ -37,6 +35,14 @@ bool gf_isSafeNamePart(std::string_view name)
     return true;
 }
 
+std::string gf_safeFolderName(std::string_view name)
+{
+    const std::size_t kept = name.find_last_not_of(" .");
+    // Only dots and blanks: nothing to keep (".." among them).
+    const std::string_view folder = kept == std::string_view::npos ? std::string_view() : name.substr(0, kept + 1);
+    return gf_isSafeNamePart(folder) ? std::string(folder) : std::string();
+}
+
 bool gf_isSafeServerPath(std::string_view path)
 {
     if (path.empty()) {
@@ -44,7 +50,7 @@ bool gf_isSafeServerPath(std::string_view path)
     }
     while (true) {
         const std::size_t slash = path.find('/');
-        if (!gf_isSafeNamePart(lf_withBlanks(path.substr(0, slash)))) {
+        if (gf_safeFolderName(lf_withBlanks(path.substr(0, slash))).empty()) {
             return false;
         }
         if (slash == std::string_view::npos) {

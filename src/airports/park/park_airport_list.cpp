@@ -47,10 +47,11 @@ bool lf_readFileEntries(std::list<ParkAirportEntry>& list)
     }
     bool known = true;
     for (const std::string& line : lines) {
-        const std::vector<std::string> parts = gf_splitComma(line);
-        if (parts.empty()) {
+        // A line of blanks is as empty as an empty one (the split would give it one empty part).
+        if (gf_trimView(line).empty()) {
             continue;
         }
+        const std::vector<std::string> parts = gf_splitComma(line);
         if (parts.size() > 2) {
             gf_logWarning(fmt::format("{}:{} wrong syntax, skipped", lf_listName, line));
             continue;

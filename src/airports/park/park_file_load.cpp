@@ -86,7 +86,7 @@ LoadedFile lf_readDocument(const pugi::xml_document& doc, const std::string& loc
     }
     f.info.altitude = *altitude;
     f.info.airportName = gf_readStringParameter(doc, "airport_name").value_or("");
-    gf_readParkPositions(doc, f.stands);
+    gf_readParkPositions(doc, f.stands, location);
     f.qf.qfReal = gf_readIntParameter(doc, "Qf_real").value_or(lf_noFactor);
     f.qf.qfSoft = gf_readIntParameter(doc, "Qf_soft").value_or(lf_noFactor);
     f.info.learnedFile = gf_learnedFilePath(location, f.info.publisher);

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -60,13 +59,14 @@ std::uint32_t lf_nameKey(std::uint32_t code, std::uint32_t number)
     return code << 12 | number;
 }
 
-// A record may end exactly at the end of the file, never beyond it.
-void lf_checkInside(const BglBytes& bytes, std::uint64_t word)
+constexpr std::uint64_t lf_recordHeaderBytes = 6;  // u16 id, i32 size
+
+// Whether a whole record header lies at word inside the file. The walk goes
+// on past its own section into whatever follows, whose bytes read as headers
+// with any size: a record position past the end is where that walk ends.
+bool lf_headerInside(const BglBytes& bytes, std::uint64_t word)
 {
-    if (word > bytes.words()) {
-        throw std::out_of_range(
-            fmt::format("record at word {} past the end of the file ({} words)", word, bytes.words()));
-    }
+    return word < bytes.words() && bytes.words() * 4 - word * 4 >= lf_recordHeaderBytes;
 }
 
 // How many spots of each name a parking list has given so far: a small
@@ -291,6 +291,7 @@ void gf_readBglAirports(const BglBytes& bytes, std::string_view pathText, Scanne
         return;
     }
     AirportRecordReader reader(bytes, pathText, sink);
+    bool walkLeftTheFile = false;
     const std::uint64_t sections = bytes.word(lf_sectionsWord);
     for (std::uint64_t i = 0; i < sections; ++i) {
         const std::uint64_t header = lf_firstSectionWord + lf_sectionWords * i;
@@ -301,8 +302,12 @@ void gf_readBglAirports(const BglBytes& bytes, std::string_view pathText, Scanne
         }
         const std::uint64_t subsection = bytes.word(header + 3) / 4;
         std::uint64_t d = bytes.word(subsection + 2) / 4;
-        lf_checkInside(bytes, d);
+        bool leftTheFile = d > bytes.words();
         while (d < bytes.words()) {
+            if (!lf_headerInside(bytes, d)) {
+                leftTheFile = true;
+                break;
+            }
             const RecordHeader record = lf_recordHeader(bytes, d);
             if (record.id == lf_airportId) {
                 bool valid = false;
@@ -315,7 +320,11 @@ void gf_readBglAirports(const BglBytes& bytes, std::string_view pathText, Scanne
                 break;
             }
             d += static_cast<std::uint64_t>(record.stepWords);
-            lf_checkInside(bytes, d);
+            leftTheFile = d > bytes.words();
+        }
+        if (leftTheFile && !walkLeftTheFile) {
+            walkLeftTheFile = true;
+            sink.scanLogLine(fmt::format("record walk ended past the end of the file, in {}", pathText));
         }
     }
 }

@@ -5,10 +5,14 @@
 // the decoding needs neither files nor threads.
 //
 // The walk starts at each airport section's first subsection and runs to the
-// end of the file; a record whose size does not move it forward ends it. Every
-// field is read through BglBytes: a size, count or offset that points past the
-// end of the file (a record reaching beyond it included) raises
-// std::out_of_range, and the airports handed over before it stay handed over.
+// end of the file, on through the data of the sections after it; a record
+// whose size does not move it forward ends it. A walk that starts or steps
+// past the end, or meets a record header cut by the end, ends there (that is
+// how walks into other sections' data end): the next section is walked, and
+// the file gets one scan-log line. Every other field is read through
+// BglBytes: a read of the section table or inside an airport record that
+// would run past the end raises std::out_of_range, and the airports handed
+// over before it stay handed over.
 
 #include "airports/scan/bgl_bytes.h"
 #include "airports/scan/scanned_airport.h"
@@ -24,7 +28,7 @@ public:
     virtual void airportBegins(ScannedAirport& airport) = 0;
     // The record is read: elevation, stands (named, duplicates lettered) and helipad count.
     virtual void airportRead(ScannedAirport& airport) = 0;
-    // A line for the scan log (refused helipads and parking spots).
+    // A line for the scan log (refused helipads and parking spots, a walk past the end).
     virtual void scanLogLine(std::string line) = 0;
 };
 

@@ -9,7 +9,8 @@
 #include <filesystem>
 
 // Reads and decodes the file and hands each airport on. The worker slot is
-// given back on every way out, before an error is passed on: a file read past
-// its end (std::out_of_range), a folder or file that cannot be made. The error
-// is first logged as the warning "Exception in lf_toParkingPositions: <path>".
+// given back on every way out, before an error is passed on: an airport record
+// or section table read past the file's end (std::out_of_range), a folder or
+// file that cannot be made. The error is first logged as the warning
+// "Exception in lf_toParkingPositions: <path>".
 void gf_toParkingPositions(const std::filesystem::path& path, WorkerSlot slot);

@@ -55,6 +55,10 @@ void gf_copyForOfflineLearning()
     }
     g_tbloCopyCount += copied;
     gf_logLine("");
-    gf_logWarning(fmt::format("zip folder \"{}\", and mail to \"{}\" please!\\n", fs::absolute(tblo).string(),
-                              g_parTbloContact.valueCopy()));
+    const std::string folder = fs::absolute(tblo).string();
+    const std::string contact = g_parTbloContact.valueCopy();
+    // Without an address there is nobody to send the folder to: only say where it is.
+    gf_logWarning(contact.empty()
+                      ? fmt::format("Airport files for off-line learning are in \"{}\"", folder)
+                      : fmt::format("zip folder \"{}\", and mail to \"{}\" please!\\n", folder, contact));
 }

@@ -172,7 +172,7 @@ ParameterReadLists gf_startupReadLists()
     lists.texts.insert(lists.texts.end(), g_parLfolders.begin(), g_parLfolders.end());
     lists.texts.insert(lists.texts.end(), {&g_parProgramInstallPath, &g_parMysimaddon24Version,
                                            &g_parMsfs2024InstallPath, &g_parDestination, &g_parRtBaseUrl,
-                                           &g_parDownloadBaseUrl});
+                                           &g_parDownloadBaseUrl, &g_parTbloContact});
     lists.textBoxes = {&g_parBlockCallsign};
     return lists;
 }

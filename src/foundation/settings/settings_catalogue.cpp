@@ -97,4 +97,4 @@ ButtonControl g_parReRead("Re-read", 32838, row9 - buttonRaisePx);
 ButtonControl g_parFlushStatic("Flush static", 32857, row10 - buttonRaisePx);
 
 StringParameter g_metaCopyright(g_metaCopyrightName, copyrightNotice);
-StringParameter g_parTbloContact("TBLO_CONTACT", "airports@zavik.example");
+StringParameter g_parTbloContact("TBLO_CONTACT", "");

@@ -91,7 +91,8 @@ extern ButtonControl g_parFlushStatic;
 // readers get them in their own MetaInfo.
 extern StringParameter g_metaCopyright;
 // The address the add-on airport scan asks the user to mail the off-line
-// learning folder to. Never in parameters.xml.
+// learning folder to (TBLO_CONTACT in parameters.xml); no default: without
+// one the scan only names the folder.
 extern StringParameter g_parTbloContact;
 
 inline constexpr const char* g_rtBaseUrlDefault = "https://rtw.flyrealtraffic.com";
