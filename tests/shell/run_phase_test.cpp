@@ -3,6 +3,7 @@
 #include "airports/park_load_fixture.h"
 #include "airports/park/park_airport_list.h"
 #include "airports/park/park_airport_state.h"
+#include "foundation/error_codes.h"
 #include "foundation/log.h"
 #include "foundation/program_paths.h"
 #include "foundation/settings/settings_catalogue.h"
@@ -27,7 +28,10 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -132,6 +136,26 @@ protected:
             gf_requestExit(ExitReason::userClosedSim, 0);  // the close box
         }
     }
+
+    // Leaves the program as a fresh start finds it, for the next run of a table.
+    void nextRun()
+    {
+        si::shutdown();
+        gf_resetExitForTest();
+        gf_resetSimLink();
+        g_flightRunning = false;
+        service().clearKnobs();
+        service().clearRequests();
+        gf_resetRtTraffic();
+        gf_resetRtWeather();
+        g_rtWeatherClient.wrrl = ztest::g_testWaitMs;
+        ui::headless::clearCalls();
+        closed = false;
+        returned = false;
+        mainLoopCycles = 0;
+        g_log.close();
+        gf_openLog();
+    }
 };
 
 TEST_F(RunPhaseTest, AFlightLoadedLateIsWaitedForAndTheRunEndsInTheMainLoop)
@@ -228,6 +252,71 @@ TEST_F(RunPhaseTest, ACloseDuringAnyWaitEndsTheRunPhaseWithoutAMainLoop)
         mainLoopCycles = 0;
         g_log.close();
         gf_openLog();
+    }
+}
+
+// A licence of one session: a session the exit leaves open refuses the next login.
+TEST_F(RunPhaseTest, AnExitDuringTheLoginEndsTheSessionItOpensOnce)
+{
+    enum class ExitAt { heldBackReply, waitAfterTheReply, mainLoop };
+    struct Case {
+        const char* name;
+        ExitAt at;
+        ExitReason reason;
+        std::chrono::milliseconds replyHeldBack;  // real time
+        std::int32_t wrrlMs;                      // the login's wait after its reply, real time
+    };
+    const Case cases[] = {
+        {"a close while the reply is held back", ExitAt::heldBackReply, ExitReason::userClosedSim, 1500ms,
+         ztest::g_testWaitMs},
+        {"a close in the wait after the reply", ExitAt::waitAfterTheReply, ExitReason::userClosedSim, 0ms, 3000},
+        {"a restart while the reply is held back", ExitAt::heldBackReply, ExitReason::restart, 1500ms,
+         ztest::g_testWaitMs},
+        {"a close in the main loop", ExitAt::mainLoop, ExitReason::userClosedSim, 0ms, ztest::g_testWaitMs},
+    };
+    g_rtLicense = ztest::g_testStdKey;
+    const auto closeInTheMainLoop = [this](Duration) {
+        if (mainLoopCycles == 5) {
+            closeOnce();
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().setWaits(ztest::g_testWaitMs, c.wrrlMs);
+        if (c.replyHeldBack.count() > 0) {
+            server.knobs().add({.pathPrefix = "/v4/auth", .delay = c.replyHeldBack, .count = 1});
+        }
+        if (c.at == ExitAt::mainLoop) {
+            run(lf_schiphol(0, 0), closeInTheMainLoop);
+        } else {
+            run(lf_schiphol(0, 0), [](Duration) {});
+            ASSERT_TRUE(waitFor([&] {
+                return c.at == ExitAt::waitAfterTheReply ? !g_rtWeatherClient.guidCopy().empty() : loggedIn();
+            }));
+            ASSERT_TRUE(g_rtTrafficClient.guidCopy().empty()) << "the login has not ended yet";
+            gf_requestExit(c.reason, 0);
+        }
+        waitForTheEnd();
+        EXPECT_EQ(mainLoopCycles.load(), c.at == ExitAt::mainLoop ? 5 : 0);
+        const auto logouts = service().requestsTo("/v4/deauth");
+        ASSERT_EQ(logouts.size(), 1U);
+        EXPECT_FALSE(logouts[0].fields.at("GUID").empty());
+        EXPECT_EQ(service().activeSessions(), 0U) << "the logout ended the session";
+        const bool restart = c.reason == ExitReason::restart;
+        EXPECT_EQ(posted(), std::vector<ui::MessageId>{restart ? ui::MessageId::app1 : ui::MessageId::app2});
+
+        if (restart) {
+            // The restart's own run: its login is accepted and its main loop runs.
+            si::shutdown();
+            service().clearRequests();
+            run(lf_schiphol(0, 0), closeInTheMainLoop);
+            waitForTheEnd();
+            EXPECT_FALSE(logHas(errc::rtTooManySessionsText));
+            EXPECT_EQ(mainLoopCycles.load(), 5);
+            EXPECT_EQ(service().requestsTo("/v4/deauth").size(), 1U);
+            EXPECT_EQ(service().activeSessions(), 0U);
+        }
+        nextRun();
     }
 }
 
