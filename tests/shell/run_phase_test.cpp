@@ -89,13 +89,18 @@ protected:
     void run(const si::Scenario& scenario, std::function<void(Duration slept)> act)
     {
         si::startStepped(scenario);
+        runWithoutSimulator(std::move(act));
+    }
+    // The same with no simulator to connect to (unless a test starts one).
+    void runWithoutSimulator(std::function<void(Duration slept)> act)
+    {
         const SteadyTime start = gf_steadyNow();
         setOnSleep([this, start, act = std::move(act)](SteadyTime now, SteadyTime deadline) {
             if (std::this_thread::get_id() != runnerId) {
                 return;
             }
             const double target = std::chrono::duration<double>(deadline - start).count();
-            if (si::simSeconds() < target) {
+            if (si::mode() == si::Mode::stepped && si::simSeconds() < target) {
                 si::stepSeconds(target - si::simSeconds());
             }
             const Duration slept = deadline - now;
@@ -316,6 +321,54 @@ TEST_F(RunPhaseTest, AnExitDuringTheLoginEndsTheSessionItOpensOnce)
             EXPECT_EQ(service().requestsTo("/v4/deauth").size(), 1U);
             EXPECT_EQ(service().activeSessions(), 0U);
         }
+        nextRun();
+    }
+}
+
+TEST_F(RunPhaseTest, AnExitWithoutAConnectionToTheSimulatorAsksItNothing)
+{
+    struct Case {
+        const char* name;
+        std::optional<si::StepAction> end;  // how the flight's connection ended; none: it never opened
+    };
+    const Case cases[] = {
+        {"while waiting for the simulator", std::nullopt},
+        {"after the simulator quit", si::StepAction::quit},
+        {"after the connection broke", si::StepAction::loseConnections},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<std::int32_t> errorsAtTheClose{-1};
+        std::atomic<int> pausedCycles{0};
+        const auto closeNow = [&] {
+            if (!closed) {
+                errorsAtTheClose = g_simRequestErrors.load();
+            }
+            closeOnce();
+        };
+        if (!c.end) {
+            runWithoutSimulator([&](Duration slept) {
+                if (slept == g_flightPollInterval && g_window.text(&MainWindow::statusText) == "Waiting for MSFS 2020 ...") {
+                    closeNow();
+                }
+            });
+        } else {
+            si::Scenario s = lf_schiphol(0, 0);
+            si::ScenarioStep end;
+            end.atSeconds = 3;
+            end.action = *c.end;
+            s.steps.push_back(end);
+            run(s, [&](Duration slept) {
+                if (slept == g_mainLoopCycleForTest && !g_flightRunning && ++pausedCycles == 20) {
+                    closeNow();
+                }
+            });
+        }
+        waitForTheEnd();
+        EXPECT_TRUE(closed);
+        EXPECT_FALSE(logHas("===> SimConnect request ac within range fails"));
+        EXPECT_EQ(g_simRequestErrors.load(), errorsAtTheClose.load());
+        EXPECT_EQ(posted(), std::vector<ui::MessageId>{ui::MessageId::app2});
         nextRun();
     }
 }
