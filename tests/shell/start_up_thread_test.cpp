@@ -2,6 +2,7 @@
 
 #include "bgl_builder.h"
 
+#include "airports/scan/addon_airport_scan.h"
 #include "foundation/time/clock.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/time/time_shift.h"
@@ -12,6 +13,7 @@
 #include "liveries/regcodes/regcode_titles.h"
 #include "liveries/scan/livery_data.h"
 #include "shell/window/status_line.h"
+#include "shell/window/window_display.h"
 #include "shell/window/window_requests.h"
 #include "simlink/user/user_type_lookup.h"
 #include "start_up_fixture.h"
@@ -126,6 +128,40 @@ TEST_F(StartUpThreadTest, TheAirportScanRefillsTheAirportFoldersThatTheWindowCou
     EXPECT_EQ(storedValue("SCAN_AIRPORTS"), "false");
     EXPECT_FALSE(ui::isChecked(g_parScanAirports.controlId));
     EXPECT_TRUE(logHas("Airports scan successful"));
+}
+
+namespace {
+std::vector<ui::headless::PaintOp> g_textsDuringTheScan;
+}  // namespace
+
+TEST_F(StartUpThreadTest, TheAirportFolderCountsStartAtZeroForTheAirportScan)
+{
+    writeSettings(entry("SCAN_AIRPORTS", "true"));
+    datagen::BglAirport airport;
+    airport.icao = "EHAM";
+    datagen::BglParkingList list;
+    list.spots.push_back(datagen::BglSpot{0, 1, 1, 20.0f, 0.0f, 52.3, 4.76, 0});
+    airport.subRecords.emplace_back(list);
+    datagen::BglFile file;
+    file.records.emplace_back(airport);
+    const fs::path scenery = packagesFolder() / "Community" / "northwind-eham" / "scenery";
+    fs::create_directories(scenery);
+    datagen::gf_writeBytes(datagen::gf_bglBytes(file), (scenery / "EHAM.bgl").string());
+    // The other simulator's folders, counted before the simulator switch's restart.
+    gf_showAirportFileCounts(7, 9);
+    // The window is painted while the scan reads its one scenery file.
+    gf_setAirportScanTaskForTest(
+        +[](const fs::path&, WorkerSlot) { g_textsDuringTheScan = ui::headless::texts(ui::headless::paint()); });
+    startUp();
+    gf_setAirportScanTaskForTest(nullptr);
+    EXPECT_EQ(statusText(), doneText);
+    ASSERT_FALSE(g_textsDuringTheScan.empty()) << "the scan read the scenery file";
+    EXPECT_EQ(ui::headless::findText(g_textsDuringTheScan, "# simaddon: 7"), nullptr);
+    for (const char* shown : {"# simaddon: ...", "# thirdp: ..."}) {
+        const ui::headless::PaintOp* text = ui::headless::findText(g_textsDuringTheScan, shown);
+        ASSERT_NE(text, nullptr) << shown;
+        EXPECT_EQ(text->colour, g_colourYellow) << shown;
+    }
 }
 
 TEST_F(StartUpThreadTest, AStartWithMsfs2024LooksForNewerLinksEvenWithTheFolderThere)
