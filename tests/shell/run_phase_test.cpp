@@ -28,6 +28,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <thread>
@@ -378,15 +379,24 @@ TEST_F(RunPhaseTest, TheLicenceTypeDecidesOnTheTimeShift)
     struct Case {
         const char* key;
         bool professional;
+        bool simTime;  // the simulator's clock decides the shift: its three boxes stay disabled
+        std::optional<std::string> daysStored;  // none: the simulator's clock decided
     };
-    for (const Case& c : {Case{ztest::g_testStdKey, false}, Case{ztest::g_testProKey, true}}) {
-        SCOPED_TRACE(c.professional ? "professional" : "standard");
+    const Case cases[] = {
+        {ztest::g_testStdKey, false, false, "0"},
+        {ztest::g_testProKey, true, false, "1"},
+        {ztest::g_testProKey, true, true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.professional ? "professional" : "standard") + (c.simTime ? " with SIM_TIME" : ""));
         g_rtLicense = c.key;
         g_window.resetForRestart();
         gf_splitTimeShift(g_minutesPerDay + 2 * g_minutesPerHour + 3);
         g_timeShiftMinutes = g_minutesPerDay + 2 * g_minutesPerHour + 3;
         g_parKeepSimTimePar.value = true;
         g_parKeepSimTimePar.save();
+        g_parSimTime.value = c.simTime;
+        g_parSimTime.save();
         std::optional<std::string> keepStored;
         std::optional<std::string> daysStored;
         run(lf_schiphol(0, 0), [&](Duration) {
@@ -400,9 +410,15 @@ TEST_F(RunPhaseTest, TheLicenceTypeDecidesOnTheTimeShift)
         });
         waitForTheEnd();
         EXPECT_EQ(keepStored, c.professional ? "true" : "false");
-        EXPECT_EQ(daysStored, c.professional ? "1" : "0");
+        if (c.daysStored) {
+            EXPECT_EQ(daysStored, c.daysStored);
+        }
         EXPECT_EQ(g_window.timeShiftControlsEnabled.load(), c.professional);
-        EXPECT_EQ(ui::isEnabled(g_parTimeShiftDays.controlId), c.professional);
+        for (const Control* box : std::initializer_list<const Control*>{&g_parTimeShiftDays, &g_parTimeShiftHours,
+                                                                        &g_parTimeShiftMins}) {
+            EXPECT_EQ(ui::isEnabled(box->controlId), c.professional && !c.simTime) << box->controlId;
+        }
+        EXPECT_EQ(ui::isEnabled(g_parSimTime.controlId), c.professional);
         EXPECT_EQ(ui::isEnabled(g_parKeepSimTimePar.controlId), c.professional);
         gf_resetExitForTest();
         si::shutdown();

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -397,6 +398,23 @@ TEST_F(StartUpThreadTest, TheControlsAreMadeUsable)
         EXPECT_FLOAT_EQ(g_parMaxFitFl.value, 5.0F);
         EXPECT_EQ(g_timeShiftMinutes.load(), c.timeShiftMinutes);
         EXPECT_EQ(boxText(g_parTimeShiftDays).empty(), c.shiftBoxesEmpty);
+    }
+}
+
+TEST_F(StartUpThreadTest, TheTimeShiftBoxesAreUsableOnlyWithoutSimTime)
+{
+    for (const bool simTime : {false, true}) {
+        SCOPED_TRACE(simTime ? "SIM_TIME on" : "SIM_TIME off");
+        writeSettings(entry("SIM_TIME", simTime ? "true" : "false"));
+        startUp();
+        ASSERT_EQ(statusText(), doneText);
+        for (const Control* box : std::initializer_list<const Control*>{&g_parTimeShiftDays, &g_parTimeShiftHours,
+                                                                        &g_parTimeShiftMins}) {
+            EXPECT_EQ(enabled(*box), !simTime) << box->controlId;
+        }
+        // Either way SIM_TIME can be switched, and the shift kept.
+        EXPECT_TRUE(enabled(g_parSimTime));
+        EXPECT_TRUE(enabled(g_parKeepSimTimePar));
     }
 }
 
