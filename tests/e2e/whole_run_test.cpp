@@ -216,6 +216,8 @@ TEST_F(WholeRun, TheProgramRunsTwentySimulatedMinutesRestartsOnceAndEndsOnTheClo
     EXPECT_GT(index("User closed Zavik"), close);
     for (const std::string& line : r.log) {
         EXPECT_FALSE(line.starts_with("Error ")) << line;
+        // The simulator was there from the start to the close: it never failed a request.
+        EXPECT_EQ(line.find("SimConnect request"), std::string::npos) << line;
     }
 }
 

@@ -62,6 +62,7 @@ struct OutsideFault {
     std::function<bool(const World&)> met;  // the program has met the fault
     Outcome outcome;
     std::function<void(const fs::path& packages)> folders = {};  // the simulator's folders, before the start
+    std::function<void(const World&)> afterTheEnd = {};          // more checks once the program has ended
 };
 
 bool lf_logged(const World& w, const std::string& part)
@@ -90,6 +91,15 @@ std::function<void(standin::StandinServer&, standin::RtService&)> lf_knob(standi
 }
 
 const std::size_t hugeBytes = std::size_t{256} << 20;
+
+// The service opened a session: the program ended it, once.
+void lf_sessionEndedOnce(const World& w)
+{
+    const auto logouts = w.rt.requestsTo("/v4/deauth");
+    ASSERT_EQ(logouts.size(), 1U);
+    EXPECT_FALSE(logouts[0].fields.at("GUID").empty());
+    EXPECT_EQ(w.rt.activeSessions(), 0U);
+}
 
 // A Community folder as users break it: links back into it (followed blindly,
 // every level doubles the walk), a package linked in twice, and scenery files
@@ -130,6 +140,9 @@ const OutsideFault faults[] = {
      lf_logs("authentication exception"), Outcome::endsByItself},
     {"LoginStalls", lf_knob({.pathPrefix = "/v4/auth", .stall = true}), "", lf_asked("/v4/auth", 1),
      Outcome::keepsWorking},
+    // The close comes while the session is open at the service and its reply is still on the way.
+    {"LoginReplyHeldBackAtTheClose", lf_knob({.pathPrefix = "/v4/auth", .delay = 6s, .count = 1}), "",
+     lf_asked("/v4/auth", 1), Outcome::keepsWorking, {}, lf_sessionEndedOnce},
     {"LoginReplyIsNoJson", [](auto&, auto& rt) { rt.breakBody("/v4/auth", standin::RtMalformed::notJson, -1); }, "",
      lf_logs("authentication exception"), Outcome::endsByItself},
     {"LoginReplyIsHuge", lf_knob({.pathPrefix = "/v4/auth", .padToBytes = hugeBytes}), "",
@@ -251,6 +264,9 @@ TEST_P(OutsideFaults, TheProgramCopesAndEndsCleanly)
         EXPECT_EQ(line.find(x::g_runLicenceKey), std::string::npos) << "the licence key never reaches the log";
     }
     expectNothingLost();
+    if (fault.afterTheEnd) {
+        fault.afterTheEnd(world);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, OutsideFaults, ::testing::ValuesIn(faults),

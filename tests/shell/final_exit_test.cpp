@@ -272,6 +272,10 @@ TEST_F(FinalExitTest, TheRestartResetLeavesTheNamedState)
     gf_setLateralRange(80);
     g_parLateralRange.value = 25;
     gf_showError("an old error");
+    // "Flush static" clicked while no flight runs: the request is the old run's.
+    g_parFlushStatic.setEnabled(true);
+    ASSERT_TRUE(ui::headless::click(g_parFlushStatic.controlId));
+    ASSERT_TRUE(g_flushStaticRequest);
     std::atomic<bool> handedOverRan{false};
     gf_handToMainLoop("late work of the old run", [&handedOverRan] { handedOverRan = true; });
 
@@ -287,6 +291,7 @@ TEST_F(FinalExitTest, TheRestartResetLeavesTheNamedState)
     EXPECT_FALSE(g_reloadHalfDone);
     EXPECT_FALSE(g_blockCallsignRequest);
     EXPECT_FALSE(g_showObjectIdRequest);
+    EXPECT_FALSE(g_flushStaticRequest) << "the next run's first second flushes nothing";
     EXPECT_FALSE(g_flightRunning);
     EXPECT_FALSE(g_userGroundKnown);
     EXPECT_EQ(g_userSnapshot.latitude, 0);

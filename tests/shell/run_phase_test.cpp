@@ -3,6 +3,7 @@
 #include "airports/park_load_fixture.h"
 #include "airports/park/park_airport_list.h"
 #include "airports/park/park_airport_state.h"
+#include "foundation/error_codes.h"
 #include "foundation/log.h"
 #include "foundation/program_paths.h"
 #include "foundation/settings/settings_catalogue.h"
@@ -27,7 +28,11 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -85,13 +90,18 @@ protected:
     void run(const si::Scenario& scenario, std::function<void(Duration slept)> act)
     {
         si::startStepped(scenario);
+        runWithoutSimulator(std::move(act));
+    }
+    // The same with no simulator to connect to (unless a test starts one).
+    void runWithoutSimulator(std::function<void(Duration slept)> act)
+    {
         const SteadyTime start = gf_steadyNow();
         setOnSleep([this, start, act = std::move(act)](SteadyTime now, SteadyTime deadline) {
             if (std::this_thread::get_id() != runnerId) {
                 return;
             }
             const double target = std::chrono::duration<double>(deadline - start).count();
-            if (si::simSeconds() < target) {
+            if (si::mode() == si::Mode::stepped && si::simSeconds() < target) {
                 si::stepSeconds(target - si::simSeconds());
             }
             const Duration slept = deadline - now;
@@ -131,6 +141,26 @@ protected:
         if (!closed.exchange(true)) {
             gf_requestExit(ExitReason::userClosedSim, 0);  // the close box
         }
+    }
+
+    // Leaves the program as a fresh start finds it, for the next run of a table.
+    void nextRun()
+    {
+        si::shutdown();
+        gf_resetExitForTest();
+        gf_resetSimLink();
+        g_flightRunning = false;
+        service().clearKnobs();
+        service().clearRequests();
+        gf_resetRtTraffic();
+        gf_resetRtWeather();
+        g_rtWeatherClient.wrrl = ztest::g_testWaitMs;
+        ui::headless::clearCalls();
+        closed = false;
+        returned = false;
+        mainLoopCycles = 0;
+        g_log.close();
+        gf_openLog();
     }
 };
 
@@ -231,20 +261,142 @@ TEST_F(RunPhaseTest, ACloseDuringAnyWaitEndsTheRunPhaseWithoutAMainLoop)
     }
 }
 
+// A licence of one session: a session the exit leaves open refuses the next login.
+TEST_F(RunPhaseTest, AnExitDuringTheLoginEndsTheSessionItOpensOnce)
+{
+    enum class ExitAt { heldBackReply, waitAfterTheReply, mainLoop };
+    struct Case {
+        const char* name;
+        ExitAt at;
+        ExitReason reason;
+        std::chrono::milliseconds replyHeldBack;  // real time
+        std::int32_t wrrlMs;                      // the login's wait after its reply, real time
+    };
+    const Case cases[] = {
+        {"a close while the reply is held back", ExitAt::heldBackReply, ExitReason::userClosedSim, 1500ms,
+         ztest::g_testWaitMs},
+        {"a close in the wait after the reply", ExitAt::waitAfterTheReply, ExitReason::userClosedSim, 0ms, 3000},
+        {"a restart while the reply is held back", ExitAt::heldBackReply, ExitReason::restart, 1500ms,
+         ztest::g_testWaitMs},
+        {"a close in the main loop", ExitAt::mainLoop, ExitReason::userClosedSim, 0ms, ztest::g_testWaitMs},
+    };
+    g_rtLicense = ztest::g_testStdKey;
+    const auto closeInTheMainLoop = [this](Duration) {
+        if (mainLoopCycles == 5) {
+            closeOnce();
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().setWaits(ztest::g_testWaitMs, c.wrrlMs);
+        if (c.replyHeldBack.count() > 0) {
+            server.knobs().add({.pathPrefix = "/v4/auth", .delay = c.replyHeldBack, .count = 1});
+        }
+        if (c.at == ExitAt::mainLoop) {
+            run(lf_schiphol(0, 0), closeInTheMainLoop);
+        } else {
+            run(lf_schiphol(0, 0), [](Duration) {});
+            ASSERT_TRUE(waitFor([&] {
+                return c.at == ExitAt::waitAfterTheReply ? !g_rtWeatherClient.guidCopy().empty() : loggedIn();
+            }));
+            ASSERT_TRUE(g_rtTrafficClient.guidCopy().empty()) << "the login has not ended yet";
+            gf_requestExit(c.reason, 0);
+        }
+        waitForTheEnd();
+        EXPECT_EQ(mainLoopCycles.load(), c.at == ExitAt::mainLoop ? 5 : 0);
+        const auto logouts = service().requestsTo("/v4/deauth");
+        ASSERT_EQ(logouts.size(), 1U);
+        EXPECT_FALSE(logouts[0].fields.at("GUID").empty());
+        EXPECT_EQ(service().activeSessions(), 0U) << "the logout ended the session";
+        const bool restart = c.reason == ExitReason::restart;
+        EXPECT_EQ(posted(), std::vector<ui::MessageId>{restart ? ui::MessageId::app1 : ui::MessageId::app2});
+
+        if (restart) {
+            // The restart's own run: its login is accepted and its main loop runs.
+            si::shutdown();
+            service().clearRequests();
+            run(lf_schiphol(0, 0), closeInTheMainLoop);
+            waitForTheEnd();
+            EXPECT_FALSE(logHas(errc::rtTooManySessionsText));
+            EXPECT_EQ(mainLoopCycles.load(), 5);
+            EXPECT_EQ(service().requestsTo("/v4/deauth").size(), 1U);
+            EXPECT_EQ(service().activeSessions(), 0U);
+        }
+        nextRun();
+    }
+}
+
+TEST_F(RunPhaseTest, AnExitWithoutAConnectionToTheSimulatorAsksItNothing)
+{
+    struct Case {
+        const char* name;
+        std::optional<si::StepAction> end;  // how the flight's connection ended; none: it never opened
+    };
+    const Case cases[] = {
+        {"while waiting for the simulator", std::nullopt},
+        {"after the simulator quit", si::StepAction::quit},
+        {"after the connection broke", si::StepAction::loseConnections},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<std::int32_t> errorsAtTheClose{-1};
+        std::atomic<int> pausedCycles{0};
+        const auto closeNow = [&] {
+            if (!closed) {
+                errorsAtTheClose = g_simRequestErrors.load();
+            }
+            closeOnce();
+        };
+        if (!c.end) {
+            runWithoutSimulator([&](Duration slept) {
+                if (slept == g_flightPollInterval && g_window.text(&MainWindow::statusText) == "Waiting for MSFS 2020 ...") {
+                    closeNow();
+                }
+            });
+        } else {
+            si::Scenario s = lf_schiphol(0, 0);
+            si::ScenarioStep end;
+            end.atSeconds = 3;
+            end.action = *c.end;
+            s.steps.push_back(end);
+            run(s, [&](Duration slept) {
+                if (slept == g_mainLoopCycleForTest && !g_flightRunning && ++pausedCycles == 20) {
+                    closeNow();
+                }
+            });
+        }
+        waitForTheEnd();
+        EXPECT_TRUE(closed);
+        EXPECT_FALSE(logHas("===> SimConnect request ac within range fails"));
+        EXPECT_EQ(g_simRequestErrors.load(), errorsAtTheClose.load());
+        EXPECT_EQ(posted(), std::vector<ui::MessageId>{ui::MessageId::app2});
+        nextRun();
+    }
+}
+
 TEST_F(RunPhaseTest, TheLicenceTypeDecidesOnTheTimeShift)
 {
     struct Case {
         const char* key;
         bool professional;
+        bool simTime;  // the simulator's clock decides the shift: its three boxes stay disabled
+        std::optional<std::string> daysStored;  // none: the simulator's clock decided
     };
-    for (const Case& c : {Case{ztest::g_testStdKey, false}, Case{ztest::g_testProKey, true}}) {
-        SCOPED_TRACE(c.professional ? "professional" : "standard");
+    const Case cases[] = {
+        {ztest::g_testStdKey, false, false, "0"},
+        {ztest::g_testProKey, true, false, "1"},
+        {ztest::g_testProKey, true, true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.professional ? "professional" : "standard") + (c.simTime ? " with SIM_TIME" : ""));
         g_rtLicense = c.key;
         g_window.resetForRestart();
         gf_splitTimeShift(g_minutesPerDay + 2 * g_minutesPerHour + 3);
         g_timeShiftMinutes = g_minutesPerDay + 2 * g_minutesPerHour + 3;
         g_parKeepSimTimePar.value = true;
         g_parKeepSimTimePar.save();
+        g_parSimTime.value = c.simTime;
+        g_parSimTime.save();
         std::optional<std::string> keepStored;
         std::optional<std::string> daysStored;
         run(lf_schiphol(0, 0), [&](Duration) {
@@ -258,9 +410,15 @@ TEST_F(RunPhaseTest, TheLicenceTypeDecidesOnTheTimeShift)
         });
         waitForTheEnd();
         EXPECT_EQ(keepStored, c.professional ? "true" : "false");
-        EXPECT_EQ(daysStored, c.professional ? "1" : "0");
+        if (c.daysStored) {
+            EXPECT_EQ(daysStored, c.daysStored);
+        }
         EXPECT_EQ(g_window.timeShiftControlsEnabled.load(), c.professional);
-        EXPECT_EQ(ui::isEnabled(g_parTimeShiftDays.controlId), c.professional);
+        for (const Control* box : std::initializer_list<const Control*>{&g_parTimeShiftDays, &g_parTimeShiftHours,
+                                                                        &g_parTimeShiftMins}) {
+            EXPECT_EQ(ui::isEnabled(box->controlId), c.professional && !c.simTime) << box->controlId;
+        }
+        EXPECT_EQ(ui::isEnabled(g_parSimTime.controlId), c.professional);
         EXPECT_EQ(ui::isEnabled(g_parKeepSimTimePar.controlId), c.professional);
         gf_resetExitForTest();
         si::shutdown();

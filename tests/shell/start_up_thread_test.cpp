@@ -2,6 +2,7 @@
 
 #include "bgl_builder.h"
 
+#include "airports/scan/addon_airport_scan.h"
 #include "foundation/time/clock.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/time/time_shift.h"
@@ -12,6 +13,7 @@
 #include "liveries/regcodes/regcode_titles.h"
 #include "liveries/scan/livery_data.h"
 #include "shell/window/status_line.h"
+#include "shell/window/window_display.h"
 #include "shell/window/window_requests.h"
 #include "simlink/user/user_type_lookup.h"
 #include "start_up_fixture.h"
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -126,6 +129,40 @@ TEST_F(StartUpThreadTest, TheAirportScanRefillsTheAirportFoldersThatTheWindowCou
     EXPECT_EQ(storedValue("SCAN_AIRPORTS"), "false");
     EXPECT_FALSE(ui::isChecked(g_parScanAirports.controlId));
     EXPECT_TRUE(logHas("Airports scan successful"));
+}
+
+namespace {
+std::vector<ui::headless::PaintOp> g_textsDuringTheScan;
+}  // namespace
+
+TEST_F(StartUpThreadTest, TheAirportFolderCountsStartAtZeroForTheAirportScan)
+{
+    writeSettings(entry("SCAN_AIRPORTS", "true"));
+    datagen::BglAirport airport;
+    airport.icao = "EHAM";
+    datagen::BglParkingList list;
+    list.spots.push_back(datagen::BglSpot{0, 1, 1, 20.0f, 0.0f, 52.3, 4.76, 0});
+    airport.subRecords.emplace_back(list);
+    datagen::BglFile file;
+    file.records.emplace_back(airport);
+    const fs::path scenery = packagesFolder() / "Community" / "northwind-eham" / "scenery";
+    fs::create_directories(scenery);
+    datagen::gf_writeBytes(datagen::gf_bglBytes(file), (scenery / "EHAM.bgl").string());
+    // The other simulator's folders, counted before the simulator switch's restart.
+    gf_showAirportFileCounts(7, 9);
+    // The window is painted while the scan reads its one scenery file.
+    gf_setAirportScanTaskForTest(
+        +[](const fs::path&, WorkerSlot) { g_textsDuringTheScan = ui::headless::texts(ui::headless::paint()); });
+    startUp();
+    gf_setAirportScanTaskForTest(nullptr);
+    EXPECT_EQ(statusText(), doneText);
+    ASSERT_FALSE(g_textsDuringTheScan.empty()) << "the scan read the scenery file";
+    EXPECT_EQ(ui::headless::findText(g_textsDuringTheScan, "# simaddon: 7"), nullptr);
+    for (const char* shown : {"# simaddon: ...", "# thirdp: ..."}) {
+        const ui::headless::PaintOp* text = ui::headless::findText(g_textsDuringTheScan, shown);
+        ASSERT_NE(text, nullptr) << shown;
+        EXPECT_EQ(text->colour, g_colourYellow) << shown;
+    }
 }
 
 TEST_F(StartUpThreadTest, AStartWithMsfs2024LooksForNewerLinksEvenWithTheFolderThere)
@@ -361,6 +398,23 @@ TEST_F(StartUpThreadTest, TheControlsAreMadeUsable)
         EXPECT_FLOAT_EQ(g_parMaxFitFl.value, 5.0F);
         EXPECT_EQ(g_timeShiftMinutes.load(), c.timeShiftMinutes);
         EXPECT_EQ(boxText(g_parTimeShiftDays).empty(), c.shiftBoxesEmpty);
+    }
+}
+
+TEST_F(StartUpThreadTest, TheTimeShiftBoxesAreUsableOnlyWithoutSimTime)
+{
+    for (const bool simTime : {false, true}) {
+        SCOPED_TRACE(simTime ? "SIM_TIME on" : "SIM_TIME off");
+        writeSettings(entry("SIM_TIME", simTime ? "true" : "false"));
+        startUp();
+        ASSERT_EQ(statusText(), doneText);
+        for (const Control* box : std::initializer_list<const Control*>{&g_parTimeShiftDays, &g_parTimeShiftHours,
+                                                                        &g_parTimeShiftMins}) {
+            EXPECT_EQ(enabled(*box), !simTime) << box->controlId;
+        }
+        // Either way SIM_TIME can be switched, and the shift kept.
+        EXPECT_TRUE(enabled(g_parSimTime));
+        EXPECT_TRUE(enabled(g_parKeepSimTimePar));
     }
 }
 

@@ -42,10 +42,12 @@ enum class ExitEnd {
     cutShort,  // a newer exit took over during the countdown: post nothing
 };
 
-// Step 5: the readers stop, then the session ends.
+// Step 5: the readers stop, then the session ends. Asked again once the run
+// phase has ended: a login still waiting for its reply (or in its wait after
+// it) when the exit began hands its session over only then.
 void lf_endRtSession()
 {
-    if (g_rtWeatherClient.guidCopy().empty()) {
+    if (!gf_rtLogoutDue()) {
         return;
     }
     g_rtTrafficClient.stop = true;
@@ -136,6 +138,7 @@ ExitEnd lf_exitSequence(ExitReason reason, int delaySeconds)
     // The lists are the main-loop thread's until it has ended: never walked beside it.
     const bool mainLoopEnded = gf_waitForMainLoopEnd(g_mainLoopEndWaitLimit);
     if (mainLoopEnded) {
+        lf_endRtSession();
         gf_removeEveryAiAircraft();
     } else {
         gf_logWarning("The main loop did not end: the AI aircraft are left as they are");

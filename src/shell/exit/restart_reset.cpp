@@ -54,6 +54,7 @@ void gf_restartReset(ExitReason reason)
     g_reloadHalfDone = false;
     g_blockCallsignRequest = false;
     g_showObjectIdRequest = false;
+    g_flushStaticRequest = false;
     // Work handed over in the last seconds of the old run was meant for its lists.
     gf_dropHandedOverWork();
 

@@ -75,7 +75,7 @@ void gf_enableControlsAtStart()
     g_parCallsign2Objectid.setEnabled(false);
     g_parKeepSimTimePar.setEnabled(true);
     lf_applySavedTimeShift();
-    lf_enable({&g_parTimeShiftDays, &g_parTimeShiftHours, &g_parTimeShiftMins, &g_parSimTime, &g_parKeepSimTimePar});
+    gf_enableTimeShiftControls(true);
 }
 
 void gf_setControlsAfterInstallPath()

@@ -152,10 +152,12 @@ void lf_liveryStep()
     gf_runLiveryScan(g_parScanLiveries.value);
 }
 
-// The add-on airport scan, when SCAN_AIRPORTS is set.
+// The add-on airport scan, when SCAN_AIRPORTS is set. The counts shown until
+// then may be another simulator's: they read "..." while the scan runs.
 void lf_airportStep()
 {
     if (g_parScanAirports.value) {
+        gf_showAirportFileCounts(0, 0);
         gf_runAirportScan();
     }
 }

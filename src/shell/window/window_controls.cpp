@@ -110,8 +110,13 @@ void gf_unlockParkingControls()
 
 void gf_enableTimeShiftControls(bool enabled)
 {
-    for (const Control* c : std::initializer_list<const Control*>{
-             &g_parTimeShiftDays, &g_parTimeShiftHours, &g_parTimeShiftMins, &g_parSimTime, &g_parKeepSimTimePar}) {
+    // While the simulator's clock decides the shift, nothing may be typed into its boxes.
+    const bool boxes = enabled && !g_parSimTime.value;
+    for (const Control* c : std::initializer_list<const Control*>{&g_parTimeShiftDays, &g_parTimeShiftHours,
+                                                                  &g_parTimeShiftMins}) {
+        c->setEnabled(boxes);
+    }
+    for (const Control* c : std::initializer_list<const Control*>{&g_parSimTime, &g_parKeepSimTimePar}) {
         c->setEnabled(enabled);
     }
     if (!enabled) {

@@ -19,4 +19,5 @@ void gf_unlockParkingControls();
 
 // The time-shift boxes and the SIM_TIME and KEEP_SIM_TIME_PAR check boxes are
 // usable with a professional RealTraffic session; disabling also greys their labels.
+// The three boxes stay disabled while SIM_TIME is on.
 void gf_enableTimeShiftControls(bool enabled);

@@ -73,6 +73,7 @@ void lf_waitFor(std::stop_token stop, std::chrono::milliseconds time)
 // broke without a word): a flight that still ran is over, as after a quit.
 void lf_connectionGone()
 {
+    g_simConnectionGone.store(true);
     if (g_flightRunning.exchange(false)) {
         gf_logWarning(fmt::format("{} SimConnect connection lost", gf_utcClock()));
     }
@@ -120,6 +121,7 @@ bool gf_connectToSimulator(bool firstAttempt)
     if (sc::open(handle, g_programName, 0) != sc::ok) {
         return false;
     }
+    g_simConnectionGone.store(false);
     g_simConnect.store(handle);
     gf_setupSimConnect();
     return true;

@@ -13,6 +13,12 @@
 extern std::atomic<simconnect::Handle> g_simConnect;
 // A flight is running (the "Sim" event); cleared when the simulator quits.
 extern std::atomic<bool> g_flightRunning;
+// The simulator quit or the connection was found gone: the handle may still be
+// set, but nothing can be asked through it. Cleared when a connection opens.
+extern std::atomic<bool> g_simConnectionGone;
+// A connection is open and neither quit nor gone. Read under g_simConnectMutex
+// by a thread that then calls through the handle.
+bool gf_simConnectionOpen();
 // Frames per second as reported by every 30th frame; 0 until the first report.
 extern std::atomic<float> g_simFrameRate;
 // Counts frames from 0 to 29; SimConnect thread only.

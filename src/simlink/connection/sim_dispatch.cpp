@@ -192,7 +192,10 @@ void gf_simDispatch(const sc::Message* message, std::uint32_t /*size*/, void* /*
     switch (message->id) {
     case sc::MessageId::exception: lf_with<sc::ExceptionInfo>(*message, lf_onSimException); break;
     case sc::MessageId::open: lf_with<sc::OpenInfo>(*message, lf_onSimOpen); break;
-    case sc::MessageId::quit: g_flightRunning.store(false); break;
+    case sc::MessageId::quit:
+        g_flightRunning.store(false);
+        g_simConnectionGone.store(true);
+        break;
     case sc::MessageId::event: lf_with<sc::EventInfo>(*message, lf_onEvent); break;
     case sc::MessageId::objectAddRemove: lf_with<sc::ObjectAddRemoveInfo>(*message, lf_onObjectAddRemove); break;
     case sc::MessageId::fileName: lf_newFlight("New file loaded"); break;

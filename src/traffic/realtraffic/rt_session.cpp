@@ -24,6 +24,10 @@
 namespace {
 
 std::atomic<std::int32_t> g_refusalWaitMs{g_rtRefusalWaitMsDefault};
+// The session the last login handed to the traffic client has had no logout
+// yet. One logout per session: a good one leaves the weather client's id set,
+// and a failed one is not repeated.
+std::atomic<bool> g_logoutDue{false};
 
 constexpr std::int64_t secondsPerDay = 86400;
 constexpr std::int64_t expiryWarningDays = 2;
@@ -149,11 +153,19 @@ void gf_rtLogin()
             break;
         }
     }
-    g_rtTrafficClient.setGuid(g_rtWeatherClient.guidCopy());
+    const std::string id = g_rtWeatherClient.guidCopy();
+    g_rtTrafficClient.setGuid(id);
+    g_logoutDue = !id.empty();
+}
+
+bool gf_rtLogoutDue()
+{
+    return g_logoutDue.load() && !g_rtTrafficClient.guidCopy().empty();
 }
 
 void gf_rtLogout()
 {
+    g_logoutDue = false;
     RtTrafficClient& c = g_rtTrafficClient;
     try {
         const std::string body = fmt::format("GUID={}", gf_rtFormValue(c.guidCopy()));

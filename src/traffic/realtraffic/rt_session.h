@@ -21,6 +21,12 @@ void gf_rtLogin();
 // Ends the session with the traffic client's session id.
 void gf_rtLogout();
 
+// True from a login that handed a session id to the traffic client until the
+// first logout after it, whatever that logout's answer; false once a reset
+// has emptied the traffic client's id. A login still waiting for its reply,
+// or in its wait after it, has handed nothing over yet.
+bool gf_rtLogoutDue();
+
 // The login's reply as received: true when it opened a session (waits, server,
 // licence type, session id and expiry taken); otherwise status := the reply's
 // status. A reply that is no JSON raises the JSON library's error.

@@ -126,6 +126,10 @@ void gf_requestAircraftAround()
     sc::Status status = sc::ok;
     {
         const std::lock_guard lock(g_simConnectMutex);
+        // Without a simulator the call can only fail, and no failure of the simulator is counted for it.
+        if (!gf_simConnectionOpen()) {
+            return;
+        }
         status = sc::requestDataOnSimObjectType(
             g_simConnect.load(), gf_simId(SimRequestId::aircraftAround), gf_simId(SimDefinitionId::aircraftAround),
             static_cast<std::uint32_t>(std::max(0, g_requestRadiusM.load())), sc::ObjectType::aircraft);
