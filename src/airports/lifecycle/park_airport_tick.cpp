@@ -181,6 +181,7 @@ void gf_parkAirportTick(bool loadNow)
         return;
     }
     gf_sortParkAirportsFrom(position);
+    gf_putDestinationFirstInAir();
     if (!g_parkAirport.code.empty()) {
         lf_keepOrLeave(position);
     } else {
