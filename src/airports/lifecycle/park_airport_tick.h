@@ -17,7 +17,7 @@ inline constexpr double g_groundAirportReachNm = 5.0;
 
 // One evaluation. loadNow (the run's start only): an airport found on the
 // ground is loaded in this call, unless an exit or stop comes while it waits
-// for the parked traffic (gf_waitForParkedTrafficAnswer). An error raised while an airport's file is
-// looked for or loaded is shown as the status (logged), and the airport is
-// not chosen or is left: it never ends the main loop.
+// for the parked traffic (gf_waitForParkedTrafficAnswer). An error raised
+// while an airport's file is looked for or loaded is shown as the status
+// (logged), and the airport is not chosen or is left: it never ends the main loop.
 void gf_parkAirportTick(bool loadNow);
