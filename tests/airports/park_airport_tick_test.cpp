@@ -3,12 +3,16 @@
 #include "airports/lifecycle/park_airport_leave.h"
 #include "airports/lifecycle/park_airport_load.h"
 #include "airports/lifecycle/park_airport_tick.h"
+#include "airports/park/park_list_reread.h"
+#include "airports/stands/user_stand.h"
+#include "airports/statics/plan/static_plan.h"
 #include "foundation/program_paths.h"
 #include "lifecycle_fixture.h"
 #include "platform/ui/headless/headless_ui.h"
 #include "shell/window/main_window.h"
 #include "shell/window/status_line.h"
 #include "shell/window/window_requests.h"
+#include "traffic/lists/destination.h"
 #include "traffic/records/ai_aircraft.h"
 #include "traffic/tick/traffic_state.h"
 
@@ -40,6 +44,19 @@ protected:
         }
     }
     static void inAirAt(const LatLon& p, double aboveGroundFt = 3000) { userAt(p.lat, p.lon, false, aboveGroundFt); }
+    // Along the straight line from Schiphol (0) to Rotterdam (1).
+    static LatLon alongToRotterdam(double f)
+    {
+        return LatLon{g_eham.lat + f * (g_ehrd.lat - g_eham.lat), g_eham.lon + f * (g_ehrd.lon - g_eham.lon)};
+    }
+    // Rotterdam's parking file with one stand, R1, holding the options given.
+    static void writeRotterdam(const std::string& options)
+    {
+        ztest::writeFile("airports/my_thirdparty/EHRD.xml",
+                         apfText(parameter("airport_name", "Rotterdam") + parameter("publisher", "Northwind Scenery") +
+                                     parameter("altitude", "-15"),
+                                 parkpos("R1", g_ehrd.lat, g_ehrd.lon, 37.04, options)));
+    }
 
     static bool enabled(const Control& c) { return ui::isEnabled(c.controlId); }
     std::string shownParkAirport() const { return g_window.text(&MainWindow::parkAirportDisplayName); }
@@ -335,6 +352,73 @@ TEST_F(ParkAirportTickTest, ADestinationStaysFirstAndIsTheOnlyCandidateInTheAir)
     gf_parkAirportTick(false);
     EXPECT_EQ(parkAirportCode(), "EHRD");
     EXPECT_EQ(statusText(), "EHRD in sight at 12.0 nm");
+}
+
+TEST_F(ParkAirportTickTest, AfterARestartWithADestinationTheDepartureKeepsTheUsersStandAndTheDestinationFillsOnTheApproach)
+{
+    // Rotterdam with a stand whose learned option fits now (Tuesday 05:47).
+    writeRotterdam(R"(<opt cs="KLM77" airl="KLM" type="B738" day="2" hh="11"/>)");
+    ztest::writeFile(g_myParkAirportsFile(), "EHAM,S1\nEHRD\n");
+    g_parDestination.assign("EHRD");  // a restart keeps the stored destination
+    // The run phase: the list, the stored destination, the load at the airport under the user.
+    ASSERT_TRUE(gf_readParkAirports());
+    gf_applyStoredDestination();
+    ASSERT_EQ(firstListEntry(), "EHRD,");
+    userOnStand(1);
+    gf_parkAirportTick(true);
+    ASSERT_TRUE(g_apfLoaded);
+    EXPECT_EQ(firstListEntry(), "EHAM,S2") << "the user's stand stays with the airport the user stands at";
+    EXPECT_EQ(g_reservedStand, "S2");
+    // Moving to another stand on the ground: the list keeps its order and the stand follows the user.
+    userOnStand(2);
+    gf_parkAirportTick(false);
+    gf_rememberUserStand();
+    EXPECT_EQ(firstListEntry(), "EHAM,S3");
+    const std::vector<std::string> file{"EHAM,S3", "EHRD"};
+    EXPECT_EQ(ztest::readLines(g_myParkAirportsFile()), file);
+
+    // Taking off: Schiphol, still in sight, stays; the destination is the candidate.
+    inAirAt(alongToRotterdam(0.1));
+    gf_parkAirportTick(false);
+    EXPECT_EQ(parkAirportCode(), "EHAM");
+    EXPECT_EQ(firstListEntry(), "EHRD,");
+    // On the approach Rotterdam is nearer: Schiphol is left, Rotterdam chosen, loaded and filled.
+    inAirAt(alongToRotterdam(0.6));
+    gf_parkAirportTick(false);
+    EXPECT_EQ(parkAirportCode(), "");
+    gf_parkAirportTick(false);
+    EXPECT_EQ(parkAirportCode(), "EHRD");
+    gf_parkAirportTick(false);
+    ASSERT_TRUE(g_apfLoaded);
+    ASSERT_EQ(g_staticPlan.size(), 1U);
+    EXPECT_EQ(g_staticPlan[0].cs, "KLM77");
+    EXPECT_EQ(ztest::readLines(g_myParkAirportsFile()), file) << "the list's file keeps its lines";
+}
+
+TEST_F(ParkAirportTickTest, AfterAReReadTheDestinationIsTheOnlyCandidateInTheAirAndTheGroundKeepsTheFileOrder)
+{
+    writeRotterdam("");
+    ztest::writeFile(g_myParkAirportsFile(), "EHRD\n");
+    ASSERT_TRUE(gf_readParkAirports());
+    g_parDestination.assign("EHRD");
+    gf_applyStoredDestination();
+    // The user adds Schiphol to the file and re-reads it: the list is in file order again.
+    ztest::writeFile(g_myParkAirportsFile(), "EHAM\nEHRD\n");
+    userAt(g_ehle.lat, g_ehle.lon, true);
+    std::string message;
+    ASSERT_TRUE(gf_rereadParkAirports(true, message));
+    gf_parkAirportTick(false);
+    EXPECT_EQ(firstListEntry(), "EHAM,") << "on the ground the list keeps the file's order";
+
+    // Over Schiphol, 3 nm east: not the destination, so not chosen.
+    inAirAt(eastOf(g_eham, 3));
+    gf_parkAirportTick(false);
+    EXPECT_EQ(parkAirportCode(), "");
+    EXPECT_EQ(firstListEntry(), "EHRD,");
+    inAirAt(eastOf(g_ehrd, 12));
+    gf_parkAirportTick(false);
+    EXPECT_EQ(parkAirportCode(), "EHRD");
+    EXPECT_EQ(ztest::readLines(g_myParkAirportsFile()), (std::vector<std::string>{"EHAM", "EHRD"}));
 }
 
 TEST_F(ParkAirportTickTest, AnEntryWithoutAFileIsChosenAndLeftInTurnAndNothingIsCollectedForIt)

@@ -1,15 +1,21 @@
-// The static parking as a whole, tick by tick: RealTraffic's parked traffic
-// at Schiphol (the stand-in service) goes on its stands first, learned options
-// fill the wanted share with a widening fit, and the traffic tick makes one
-// static every 0.5 s, which the stepped simulator stand-in creates and the
-// simulator link reports as static aircraft by their keys.
+// The static parking as a whole, tick by tick: the park-airport tick chooses
+// Schiphol and asks for RealTraffic's parked traffic (the stand-in service),
+// the traffic reader fetches it, and the first plan puts it on its stands
+// first; learned options fill the wanted share with a widening fit, and the
+// traffic tick makes one static every 0.5 s, which the stepped simulator
+// stand-in creates and the simulator link reports as static aircraft by their keys.
 
 #include "airports/statics_fixture.h"
 
 #include "rt_endpoints.h"
 #include "standin_server.h"
 
+#include "airports/airport_list.h"
+#include "airports/files/half_hours.h"
+#include "airports/lifecycle/park_airport_tick.h"
 #include "airports/statics/plan/static_parking.h"
+#include "shell/exit/exit_request.h"
+#include "shell/run/shell_sleep.h"
 #include "traffic/parked/parked_traffic.h"
 #include "traffic/realtraffic/rt_license.h"
 #include "traffic/realtraffic/rt_request.h"
@@ -17,8 +23,13 @@
 #include "foundation/settings/lateral_range.h"
 #include "traffic/tick/traffic_tick.h"
 
+#include <fmt/format.h>
+
+#include <chrono>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 
 using namespace statics_test;
 
@@ -61,15 +72,19 @@ protected:
     }
     void TearDown() override
     {
+        gf_setTestSleeper(std::nullopt);
+        g_exiting = false;
+        g_stopRequested = false;
         server.stop();
         g_knownTypes.clear();
+        gf_resetAirportList();
         StaticsTest::TearDown();
     }
 
     // A stand at each parked aircraft of the service, then four with learned
     // options 2 km south: KLM11 fits now, KLM12 the half hour before, KLM13 and
     // KLM14 one and two half hours earlier still.
-    void layOutSchiphol() const
+    std::vector<Stand> schipholStands() const
     {
         std::vector<Stand> stands;
         for (const auto& p : scenario.parked) {
@@ -83,17 +98,83 @@ protected:
             stands.back().lat = south.lat;
             stands.back().lon = south.lon;
         }
-        useStands(stands);
+        return stands;
+    }
+    void layOutSchiphol() const { useStands(schipholStands()); }
+
+    // The same stands as Schiphol's parking file among the third-party files,
+    // for the park-airport tick to choose and load, with a learned file that
+    // keeps parking_percentage at 75.
+    void fileSchiphol() const
+    {
+        gf_resetAirportList();
+        g_airports = {ztest::g_testEham};
+        g_parMsfs2020.value = true;
+        std::string parkpositions;
+        for (const Stand& stand : schipholStands()) {
+            std::string options;
+            for (const StandOption& o : stand.options) {
+                options += fmt::format(R"(<opt cs="{}" airl="{}" type="{}" day="{}" hh="{}"/>)", o.cs, o.airline,
+                                       o.type, o.day, gf_bitset2hours(o.halfHours));
+            }
+            parkpositions += fmt::format(R"(<parkpos id="{}" latitude="{:.7f}" longitude="{:.7f}" heading="0" )"
+                                         R"(radius="40" cargo="false" ramp="false">{}</parkpos>)",
+                                         stand.id, stand.lat, stand.lon, options);
+        }
+        const auto file = [](const std::string& parameters, const std::string& stands) {
+            return std::string("<?xml version=\"1.0\"?>\n<meta><info name=\"author\" value=\"Zavik\"/>") +
+                   "<info name=\"version\" value=\"10.4.3\"/><info name=\"date\" value=\"Dec 15, 2026\"/>" +
+                   "</meta>\n<parameters>" + parameters + "</parameters>\n<parkpositions>" + stands +
+                   "</parkpositions>\n";
+        };
+        const auto parameter = [](const std::string& name, const std::string& value) {
+            return fmt::format(R"(<parameter name="{}" value="{}"/>)", name, value);
+        };
+        ztest::writeFile("airports/my_thirdparty/EHAM.xml",
+                         file(parameter("airport_name", "Amsterdam Schiphol") +
+                                  parameter("publisher", "Northwind Scenery") + parameter("altitude", "-11"),
+                              parkpositions));
+        ztest::writeFile("airports/learned/thirdparty/Northwind Scenery/EHAM.xml",
+                         file(parameter("parking_percentage", "75") + parameter("MAX_FIT", "47"), ""));
     }
 
-    // Logs in and lets the traffic reader's serving of the park airport's ask run.
-    void serveParkedTraffic()
+    void logIn() const
     {
         gf_rtLogin();
         ASSERT_FALSE(g_rtTrafficClient.guidCopy().empty());
-        ztest::setParkAirport(ztest::g_testEham);
-        gf_askParkedTraffic();
-        gf_serveParkedTrafficAsk();
+    }
+
+    // The user's aircraft on the ground at Schiphol, a kilometre north of its
+    // reference point and on none of its stands.
+    static void userAtSchiphol()
+    {
+        const LatLon p = pointAt(1000, 0);
+        g_userSnapshot.latitude = p.lat;
+        g_userSnapshot.longitude = p.lon;
+        g_userSnapshot.altitudeAboveGround = 0;
+        g_userOnGround = true;
+        g_userGroundKnown = true;
+        const std::lock_guard lock(g_userAircraftMutex);
+        g_userAircraft = g_userSnapshot;
+    }
+
+    // What the traffic reader does in each pause between two of its requests.
+    static void readerPause()
+    {
+        if (gf_parkedTrafficAsked()) {
+            gf_serveParkedTrafficAsk();
+        }
+    }
+
+    // The first "{} parking positions from PT" line of the log, or "".
+    std::string firstParkedTrafficLine() const
+    {
+        for (const std::string& line : logLines()) {
+            if (line.ends_with(" parking positions from PT") || line.ends_with(" parking position from PT")) {
+                return line;
+            }
+        }
+        return "";
     }
 
     // The stepped simulator with the user's aircraft on the ground at Schiphol.
@@ -143,13 +224,20 @@ protected:
 
 TEST_F(StaticParkingTickTest, ParkedTrafficFirstThenTheWidenedFitThenOneStaticEveryHalfSecond)
 {
-    layOutSchiphol();
-    serveParkedTraffic();
+    fileSchiphol();
+    logIn();
     // 12 stands at 75 %: 9 statics. Seven reported aircraft have a callsign.
-    g_parParkingPercentage.value = 75;
-    gf_calculateStaticParking();
+    // Chosen on the ground and loaded by the next tick; the traffic reader pauses in between.
+    userAtSchiphol();
+    gf_parkAirportTick(false);
+    readerPause();
+    gf_parkAirportTick(false);
+    ASSERT_TRUE(g_apfLoaded);
+    ASSERT_EQ(g_stands.size(), 12U);
 
-    EXPECT_TRUE(logHas("7 parking positions from PT"));
+    EXPECT_EQ(firstParkedTrafficLine(), "7 parking positions from PT") << "the first plan places the parked traffic";
+    readerPause();
+    EXPECT_FALSE(g_reloadRequested) << "no adjustment is needed to bring it in";
     EXPECT_TRUE(logHas("2 real positions found, Max fit=24 hours, day 3, hh:20 or 10.5 hrs fit: 1 hour"));
     EXPECT_TRUE(logHas("9 positions (75% vs wanted 75%, with Max fit=24 hours)"));
     EXPECT_EQ(g_realFitReach, 1);
@@ -191,6 +279,68 @@ TEST_F(StaticParkingTickTest, ParkedTrafficFirstThenTheWidenedFitThenOneStaticEv
         EXPECT_EQ(object->atcId, s->callsign);
         EXPECT_NEAR(object->latitude, s->standLat, 1e-6);
         EXPECT_NEAR(object->longitude, s->standLon, 1e-6);
+    }
+}
+
+TEST_F(StaticParkingTickTest, AtTheRunStartTheLoadWaitsForTheReadersAnswerUntilItsLimitOrAnExit)
+{
+    using namespace std::chrono_literals;
+    using Duration = std::chrono::steady_clock::duration;
+    struct Case {
+        const char* name;
+        bool readerRuns;      // the traffic reader's loop runs (and serves asks in its pauses)
+        int pauseAtSleep;     // the reader pauses at this sleep of the start-up thread; 0: never
+        int exitAtSleep;      // an exit is requested at this sleep; 0: none
+        bool close;           // the exit is the user's close (else a restart)
+        bool loaded;
+        const char* firstPlan;  // its parked-traffic line; "": no plan
+        std::optional<Duration> waited;  // how long the start-up thread slept; nullopt: the request's limit
+    };
+    const Case cases[] = {
+        {"the answer comes", true, 3, 0, false, true, "7 parking positions from PT", 300ms},
+        {"no answer within the limit", true, 0, 0, false, true, "0 parking positions from PT", std::nullopt},
+        {"a close meanwhile", true, 0, 2, true, false, "", 200ms},
+        {"a restart meanwhile", true, 0, 2, false, false, "", 200ms},
+        {"no reader to answer", false, 0, 0, false, true, "0 parking positions from PT", 0ms},
+    };
+    fileSchiphol();
+    logIn();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restartLog();
+        gf_resetParkedTrafficFetch();
+        gf_resetParkAirportState();
+        g_apfLoaded = false;
+        g_staticPlan.clear();
+        userAtSchiphol();
+        int sleeps = 0;
+        Duration slept{};
+        gf_setTestSleeper(TestSleeper{[&](SteadyTime now, SteadyTime deadline) {
+                                          ++sleeps;
+                                          slept += deadline - now;
+                                          if (sleeps == c.pauseAtSleep) {
+                                              readerPause();
+                                          }
+                                          if (sleeps == c.exitAtSleep) {
+                                              (c.close ? g_stopRequested : g_exiting) = true;
+                                          }
+                                      },
+                                      0});
+        {
+            std::optional<ParkedAskServing> reader;
+            if (c.readerRuns) {
+                reader.emplace();
+            }
+            gf_parkAirportTick(true);
+        }
+        gf_setTestSleeper(std::nullopt);
+        g_exiting = false;
+        g_stopRequested = false;
+
+        EXPECT_EQ(g_apfLoaded.load(), c.loaded);
+        EXPECT_EQ(firstParkedTrafficLine(), c.firstPlan);
+        const Duration limit = std::chrono::milliseconds(gf_rtRequestTimeouts().totalMs + g_rtTrafficClient.rrl);
+        EXPECT_EQ(slept, c.waited.value_or(limit));
     }
 }
 

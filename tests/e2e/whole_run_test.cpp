@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -457,6 +458,62 @@ TEST_F(WholeRun, StaticAircraftStandOnTheParkAirportsStands)
     }
     EXPECT_TRUE(beforeRestart);
     EXPECT_TRUE(afterRestart) << "the restart fills the stands again";
+}
+
+// The stands the parked-traffic pass planned ("6 parking positions from PT").
+std::optional<int> lf_parkedTrafficPlanned(const std::string& line)
+{
+    const std::size_t at = line.find(" parking position");
+    if (at == 0 || at == std::string::npos || !line.ends_with(" from PT") ||
+        !std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(at),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })) {
+        return std::nullopt;
+    }
+    return std::stoi(line.substr(0, at));
+}
+
+// The removals an adjustment's line names ("Parking adjustments: 2 to be removed, 1 to be added").
+std::optional<int> lf_adjustmentRemovals(const std::string& line)
+{
+    for (const std::string prefix : {"Parking adjustments: ", "ParkTraffic changes: "}) {
+        if (line.starts_with(prefix) && line.find(" to be removed") != std::string::npos) {
+            return std::stoi(line.substr(prefix.size()));
+        }
+    }
+    return std::nullopt;
+}
+
+TEST_F(WholeRun, EachRunsFirstPlanHoldsTheParkedTrafficAndNoStaticMakesRoomForItLater)
+{
+    if (!g_parkAirportBuilt) {
+        GTEST_SKIP() << "needs the park airport chosen and loaded with its first static plan";
+    }
+    // The log of the run before the restart and of the one after it.
+    std::vector<std::vector<std::string>> runs(1);
+    for (const std::string& line : run().log) {
+        if (line.starts_with("Restarting after")) {
+            runs.emplace_back();
+        }
+        runs.back().push_back(line);
+    }
+    ASSERT_EQ(runs.size(), 2U);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(i == 0 ? "before the restart" : "after the restart");
+        std::optional<int> first;
+        for (const std::string& line : runs[i]) {
+            const std::optional<int> placed = lf_parkedTrafficPlanned(line);
+            if (!first && placed) {
+                first = placed;
+                continue;
+            }
+            if (first) {
+                const std::optional<int> removed = lf_adjustmentRemovals(line);
+                EXPECT_EQ(removed.value_or(0), 0) << "a static of the plan gave way to parked traffic: " << line;
+            }
+        }
+        ASSERT_TRUE(first.has_value()) << "no static plan";
+        EXPECT_GT(*first, 0) << "the first plan places RealTraffic's parked aircraft";
+    }
 }
 
 TEST_F(WholeRun, TheLearnedFileOfTheParkAirportIsSaved)

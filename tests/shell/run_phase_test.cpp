@@ -3,7 +3,10 @@
 #include "airports/park_load_fixture.h"
 #include "airports/park/park_airport_list.h"
 #include "airports/park/park_airport_state.h"
+#include "airports/statics/plan/static_plan.h"
 #include "foundation/error_codes.h"
+#include "liveries/aircraft_dbase.h"
+#include "rt_scenario.h"
 #include "foundation/log.h"
 #include "foundation/program_paths.h"
 #include "foundation/settings/settings_catalogue.h"
@@ -518,6 +521,53 @@ TEST_F(RunPhaseTest, TheAirportUnderTheUserIsLoadedBeforeTheMainLoopAndLeftWithI
     EXPECT_FALSE(g_apfLoaded);
     EXPECT_EQ(g_parkAirport.code, "");
     EXPECT_EQ(posted(), std::vector<ui::MessageId>{ui::MessageId::app2});
+    gf_resetParkAirportState();
+    gf_resetAirportList();
+}
+
+TEST_F(RunPhaseTest, TheFirstPlanAtTheRunStartHoldsTheParkedTrafficTheReaderFetched)
+{
+    // Schiphol with a stand under each aircraft the service reports parked.
+    gf_resetAirportList();
+    g_airports = {{"EHAM", "AMS", 52.308601, 4.763889, -11}};
+    std::string stands;
+    for (const auto& p : standin::gf_defaultRtScenario().parked) {
+        stands += ztest::ParkLoadTest::parkpos(p.stand, p.position.lat, p.position.lon, 40);
+    }
+    using ztest::ParkLoadTest;
+    ztest::writeFile("airports/my_thirdparty/EHAM.xml",
+                     ParkLoadTest::apfText(ParkLoadTest::parameter("airport_name", "Amsterdam Schiphol") +
+                                               ParkLoadTest::parameter("publisher", "Northwind Scenery") +
+                                               ParkLoadTest::parameter("altitude", "-11"),
+                                           stands));
+    // A learned file that wants every stand filled.
+    ztest::writeFile("airports/learned/thirdparty/Northwind Scenery/EHAM.xml",
+                     ParkLoadTest::apfText(ParkLoadTest::parameter("parking_percentage", "100"), ""));
+    g_knownTypes = {"A20N", "A320", "A321", "B738", "B789", "B77W", "E175"};
+    g_largeTypes = {"A20N", "A320", "A321", "B738", "E175"};
+    g_heavyTypes = {"B789", "B77W"};
+    std::atomic<bool> plannedAtFirstCycle{false};
+    run(lf_schiphol(0, 0), [&](Duration slept) {
+        if (slept != g_mainLoopCycleForTest) {
+            return;
+        }
+        if (mainLoopCycles == 1) {
+            plannedAtFirstCycle = g_apfLoaded && !g_staticPlan.empty();
+        }
+        if (mainLoopCycles == 2) {
+            closeOnce();
+        }
+    });
+    waitForTheEnd();
+    EXPECT_TRUE(plannedAtFirstCycle) << "the plan made before the main loop holds the parked aircraft";
+    const auto lines = logLines();
+    const auto first = std::find_if(lines.begin(), lines.end(),
+                                    [](const std::string& l) { return l.ends_with(" parking positions from PT"); });
+    ASSERT_NE(first, lines.end());
+    EXPECT_EQ(*first, "7 parking positions from PT") << "every reported aircraft with a callsign";
+    g_knownTypes.clear();
+    g_largeTypes.clear();
+    g_heavyTypes.clear();
     gf_resetParkAirportState();
     gf_resetAirportList();
 }

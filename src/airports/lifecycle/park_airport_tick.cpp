@@ -5,6 +5,7 @@
 #include "airports/lifecycle/park_airport_leave.h"
 #include "airports/lifecycle/park_airport_load.h"
 #include "airports/lifecycle/park_list_sort.h"
+#include "airports/lifecycle/parked_answer_wait.h"
 #include "airports/park/park_airport_list.h"
 #include "airports/park/park_airport_state.h"
 #include "airports/parked/parked_counts.h"
@@ -18,6 +19,7 @@
 #include "shell/window/window_controls.h"
 #include "shell/window/window_requests.h"
 #include "simlink/user/user_aircraft.h"
+#include "traffic/parked/parked_traffic.h"
 #include "traffic/realtraffic/rt_client.h"
 #include "traffic/realtraffic/rt_collected_ids.h"
 
@@ -39,11 +41,13 @@ bool lf_withinHeight()
     return g_userSnapshot.altitudeAboveGround <= static_cast<double>(g_parAirportHeight.value.load());
 }
 
-// Tick step 6: the static plan that the load starts takes the live identities seen until then.
+// Tick step 6: the static plan that the load starts takes the live identities
+// seen until then, and the parked traffic the reader fetches meanwhile.
 void lf_prepareStaticCalculation()
 {
     gf_lockParkingControls();
     g_rtTrafficClient.collectIds = true;
+    gf_askParkedTraffic();
 }
 
 // The load's result; an error raised on the way is its text.
@@ -89,7 +93,10 @@ void lf_chooseOnGround(const LatLon& position, bool loadNow)
     }
     if (loadNow) {
         g_reloadParkAirport = false;
-        lf_load();
+        gf_askParkedTraffic();
+        if (gf_waitForParkedTrafficAnswer()) {
+            lf_load();
+        }
         return;
     }
     g_reloadParkAirport = true;
@@ -174,6 +181,7 @@ void gf_parkAirportTick(bool loadNow)
         return;
     }
     gf_sortParkAirportsFrom(position);
+    gf_putDestinationFirstInAir();
     if (!g_parkAirport.code.empty()) {
         lf_keepOrLeave(position);
     } else {

@@ -1,10 +1,15 @@
 #include "airports/lifecycle/park_list_sort.h"
 
+#include "airports/airport_list.h"
 #include "airports/park/park_airport_list.h"
 #include "airports/park/park_airport_state.h"
 #include "foundation/settings/settings_catalogue.h"
+#include "simlink/user/user_aircraft.h"
 
+#include <algorithm>
 #include <mutex>
+#include <optional>
+#include <string>
 
 LatLon g_lastSortPosition{0.0, 0.0};
 
@@ -24,4 +29,29 @@ void gf_sortParkAirportsFrom(const LatLon& position)
     // std::list::sort is stable.
     g_parkAirports.sort(
         [](const ParkAirportEntry& a, const ParkAirportEntry& b) { return a.distanceNm < b.distanceNm; });
+}
+
+void gf_putDestinationFirstInAir()
+{
+    if (g_userOnGround) {
+        return;
+    }
+    const std::string code = g_parDestination.valueCopy();
+    if (code.empty()) {
+        return;
+    }
+    {
+        const std::lock_guard lock(g_standsMutex);
+        const auto listed = std::find_if(g_parkAirports.begin(), g_parkAirports.end(),
+                                         [&](const ParkAirportEntry& e) { return e.icao == code; });
+        if (listed != g_parkAirports.end()) {
+            g_parkAirports.splice(g_parkAirports.begin(), g_parkAirports, listed);
+            return;
+        }
+    }
+    // The airport list is searched only while the destination is missing from the park-airport list.
+    if (const std::optional<AirportInfo> airport = gf_findAirport(code)) {
+        const std::lock_guard lock(g_standsMutex);
+        g_parkAirports.push_front({airport->code, "", airport->lat, airport->lon, 0.0});
+    }
 }

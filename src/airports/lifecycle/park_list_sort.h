@@ -16,3 +16,11 @@ extern LatLon g_lastSortPosition;
 // DESTINATION the list keeps its order, the destination first. Takes the
 // stand lock for the change.
 void gf_sortParkAirportsFrom(const LatLon& position);
+
+// In the air with a DESTINATION that the airport list knows: the destination
+// becomes the first entry, the candidate (a listed entry moves unchanged, an
+// unlisted one goes in front without a stand). Only the list in memory
+// changes, never its file. On the ground the list keeps its order: there its
+// first entry is the airport the user stands at, with the user's and the
+// reserved stand. Takes the stand lock for the change.
+void gf_putDestinationFirstInAir();

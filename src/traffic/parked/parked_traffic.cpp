@@ -52,6 +52,7 @@ std::optional<ParkedAsk> g_pending;
 std::optional<ParkedAsk> g_inFlight;
 std::optional<ParkedAnswer> g_answer;
 std::atomic<bool> g_asked{false};
+std::atomic<bool> g_asksServed{false};
 
 std::atomic<std::string (*)()> g_reservedStandSource{nullptr};
 std::atomic<std::string (*)(const LatLon&)> g_closestStandSource{nullptr};
@@ -136,6 +137,22 @@ void gf_askParkedTraffic()
 bool gf_parkedTrafficAsked()
 {
     return g_asked.load();
+}
+
+ParkedAskServing::ParkedAskServing()
+{
+    g_asksServed = true;
+}
+
+ParkedAskServing::~ParkedAskServing()
+{
+    g_asksServed = false;
+}
+
+bool gf_parkedTrafficAnswerAwaited()
+{
+    std::lock_guard lock(g_fetchMutex);
+    return g_asksServed && (g_pending || (g_inFlight && g_inFlight->id == g_lastAskId));
 }
 
 void gf_serveParkedTrafficAsk()

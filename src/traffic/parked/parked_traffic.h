@@ -5,10 +5,12 @@
 // The request never runs on the 10 ms main loop: the main loop asks for it,
 // the traffic reader makes the request between two live polls and decodes the
 // reply, and the plan's synchronous gf_fetchParkedTraffic serves the answer to
-// the latest ask. The first step of a static-parking reload asks, so its
-// second step 15 seconds later finds the answer; a plan that finds none asks
-// itself, and when that answer arrives a reload of the static parking is
-// requested, so the plan takes it within two 15-second steps.
+// the latest ask. The park-airport tick asks when it chooses the park airport,
+// so the first plan, a tick later, finds the answer (the run's start, which
+// loads at once, waits for it); the first step of a static-parking reload
+// asks, so its second step 15 seconds later finds the answer. A plan that
+// finds none asks itself, and when that answer arrives a reload of the static
+// parking is requested, so the plan takes it within two 15-second steps.
 
 #include "foundation/geo.h"
 #include "traffic/realtraffic/rt_client.h"
@@ -27,6 +29,20 @@ void gf_askParkedTraffic();
 // the answer is kept for gf_fetchParkedTraffic).
 bool gf_parkedTrafficAsked();
 void gf_serveParkedTrafficAsk();
+
+// Traffic reader thread: held while its loop runs, which serves the asks
+// between its requests. Only then is an answer worth waiting for.
+class ParkedAskServing {
+public:
+    ParkedAskServing();
+    ~ParkedAskServing();
+    ParkedAskServing(const ParkedAskServing&) = delete;
+    ParkedAskServing& operator=(const ParkedAskServing&) = delete;
+};
+
+// True while the answer to the latest ask is still to come from a reader
+// that serves asks (the ask waits or is being served).
+bool gf_parkedTrafficAnswerAwaited();
 
 // Main-loop thread, for the parking plan. True when the answer to the latest
 // ask for the park airport's box was a reply with status 200: the client's

@@ -135,6 +135,7 @@ bool lf_trafficLoop(std::int32_t& status)
     if (c.guidCopy().empty()) {
         return false;
     }
+    const ParkedAskServing serving;
     if (!lf_requestTrafficBuffer(status) && !c.stop) {
         gf_logWarning(fmt::format("buffer failed {}", status));
     }

@@ -1,0 +1,31 @@
+#include "airports/lifecycle/parked_answer_wait.h"
+
+#include "shell/exit/exit_request.h"
+#include "shell/run/shell_sleep.h"
+#include "traffic/parked/parked_traffic.h"
+#include "traffic/realtraffic/rt_client.h"
+#include "traffic/realtraffic/rt_request.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+
+namespace {
+
+constexpr auto answerPollInterval = std::chrono::milliseconds(100);
+
+}  // namespace
+
+bool gf_waitForParkedTrafficAnswer()
+{
+    const std::int32_t limitMs = gf_rtRequestTimeouts().totalMs + std::max<std::int32_t>(g_rtTrafficClient.rrl, 0);
+    const SteadyTime deadline = gf_saturatedDeadline(gf_steadyNow(), std::chrono::milliseconds(limitMs));
+    while (!gf_exitOrStopPending() && gf_parkedTrafficAnswerAwaited()) {
+        const SteadyTime now = gf_steadyNow();
+        if (now >= deadline) {
+            break;
+        }
+        gf_sleepUntil(std::min(deadline, gf_saturatedDeadline(now, answerPollInterval)));
+    }
+    return !gf_exitOrStopPending();
+}
