@@ -215,8 +215,12 @@ TEST_F(ParkedPlacementTest, TheLaterOfARecordAndAParkedTrafficStaticKeepsTheStan
         {"a younger static whose aircraft is planned elsewhere stays unplanned", "DLH5*", 1, SimStatus::inSim, 2, true,
          {"P3:DLH5/0"}, false},
         {"the record's own static is passed over", "KLM1*", 1, SimStatus::inSim, 2, false, {"P1:KLM1/2"}, false},
-        {"a static not in the simulator is passed over", "DLH5*", 1, SimStatus::creationRequested, 2, false,
-         {"P1:KLM1/2"}, false},
+        {"a younger static still being created stays and is planned again", "DLH5*", 1, SimStatus::creationRequested,
+         2, false, {"P1:DLH5/1"}, false},
+        {"an older static still being created goes", "DLH5*", 6, SimStatus::creationRequested, 2, false,
+         {"P1:KLM1/2"}, true},
+        {"a static on its way out is passed over", "DLH5*", 1, SimStatus::beingRemoved, 2, false, {"P1:KLM1/2"},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -118,7 +118,10 @@ TEST_F(ParkingAdjustmentsTest, AParkedTrafficStaticStaysOnlyWhereTheNewPlanPutsI
         {"the plan puts it on another stand", {onAnother}, {}, SimStatus::inSim, false, true, 1},
         {"the plan has it no more", {}, {}, SimStatus::inSim, false, true, 0},
         {"it flies live now", {onItsStand}, {0x4840d6}, SimStatus::inSim, false, true, 1},
-        {"not in the simulator", {}, {}, SimStatus::creationRequested, false, false, 0},
+        {"still being created, the plan has it no more", {}, {}, SimStatus::creationRequested, false, true, 0},
+        {"still being created, the plan puts it on its stand", {onItsStand}, {}, SimStatus::creationRequested, true,
+         false, 0},
+        {"on its way out", {onItsStand}, {}, SimStatus::beingRemoved, false, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,6 +142,19 @@ TEST_F(ParkingAdjustmentsTest, AParkedTrafficStaticStaysOnlyWhereTheNewPlanPutsI
             EXPECT_EQ(g_staticRemovals[0].key, 7);
         }
     }
+
+    // One still being created that a removal of all statics marked to go once created holds nothing.
+    g_staticStayers.clear();
+    g_staticRemovals.clear();
+    g_staticPlan = {onItsStand};
+    g_seenLiveHexids.clear();
+    SimAircraft marked = staticOn(7, "KLM1*", 1, g_narrow, SimStatus::creationRequested);
+    marked.parkedTraffic = true;
+    marked.removeWhenCreated = true;
+    gf_checkStaticAgainstParkedTraffic(false, marked, now());
+    EXPECT_TRUE(g_staticStayers.empty());
+    EXPECT_TRUE(g_staticRemovals.empty());
+    EXPECT_EQ(g_staticPlan.size(), 1u);
 }
 
 TEST_F(ParkingAdjustmentsTest, ALearnedStaticAgainstTheEntryOnItsStand)

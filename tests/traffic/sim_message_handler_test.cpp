@@ -170,6 +170,74 @@ TEST_F(TrafficMessages, CreationMessagesForUnknownAircraftOrImpossibleIdsStartNo
     EXPECT_TRUE(logContains("sid==0? : DLH1*    parked "));
 }
 
+// An aircraft whose removal started while its creation was on its way (being
+// removed, or marked to go by a removal of a whole group) loses its object as
+// soon as the simulator reports it: no settings, no schedule, never counted as
+// in the simulator. Marked during its two seconds, it goes when they end.
+TEST_F(TrafficMessages, AnAircraftRemovedBeforeItsObjectCameLosesItAtOnce)
+{
+    struct Case {
+        const char* name;
+        bool isStatic;
+        SimStatus status;
+        std::uint32_t objectId;
+        bool queued;  // else erased: no object to wait for
+    };
+    const Case cases[] = {
+        {"a live aircraft being removed", false, SimStatus::beingRemoved, 200, true},
+        {"a live aircraft a group removal marked", false, SimStatus::creationRequested, 201, true},
+        {"a static being removed", true, SimStatus::beingRemoved, 202, true},
+        {"a static a group removal marked", true, SimStatus::creationRequested, 203, true},
+        {"a live aircraft reported with an impossible id", false, SimStatus::beingRemoved, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_liveAircraft.clear();
+        g_staticAircraft.clear();
+        g_removalQueue.clear();
+        clearSimQueues();
+        SimAircraft* a = nullptr;
+        if (c.isStatic) {
+            g_staticAircraft.push_back(staticAircraft(7, "DLH7*", c.status));
+            a = &g_staticAircraft.back();
+        } else {
+            a = &requested(0x401300, "KLM1300", false);
+            a->simStatus = c.status;
+        }
+        a->removeWhenCreated = true;
+        post(c.isStatic ? SimMessageKind::staticCreated : SimMessageKind::liveCreated, c.objectId, a->key);
+        gf_handleSimMessages();
+        EXPECT_TRUE(g_postCreation.empty());
+        EXPECT_TRUE(queuedEvents().empty()) << "no settings for an object on its way out";
+        EXPECT_EQ(a->simStatus, SimStatus::beingRemoved);
+        EXPECT_EQ(a->erase, !c.queued);
+        EXPECT_EQ(g_removalQueue, c.queued ? std::deque<std::uint32_t>{c.objectId} : std::deque<std::uint32_t>{});
+    }
+
+    // Marked while it waits out its two seconds: removed when they end, without its lights.
+    g_liveAircraft.clear();
+    g_staticAircraft.clear();
+    g_removalQueue.clear();
+    clearSimQueues();
+    requested(0x401301, "KLM1301", false);
+    g_staticAircraft.push_back(staticAircraft(8, "DLH8*", SimStatus::creationRequested));
+    post(SimMessageKind::liveCreated, 210, 0x401301);
+    post(SimMessageKind::staticCreated, 211, 8);
+    gf_handleSimMessages();
+    g_liveAircraft[0].removeWhenCreated = true;
+    g_staticAircraft[0].removeWhenCreated = true;
+    clearSimQueues();
+    for (int drain = 0; drain < 200; ++drain) {
+        gf_handleSimMessages();
+        ASSERT_NE(g_liveAircraft[0].simStatus, SimStatus::inSim);
+        ASSERT_NE(g_staticAircraft[0].simStatus, SimStatus::inSim);
+    }
+    EXPECT_TRUE(g_postCreation.empty());
+    EXPECT_EQ(g_removalQueue, (std::deque<std::uint32_t>{210, 211}));
+    EXPECT_TRUE(events(210).empty()) << "no lights, engines, throttle or flaps";
+    EXPECT_TRUE(events(211).empty()) << "not parked";
+}
+
 TEST_F(TrafficMessages, ARemovedObjectEndsItsRecordOrSendsARecreationBackForANewCreation)
 {
     std::filesystem::create_directories(roamingAppData());

@@ -204,7 +204,8 @@ TEST_F(TrafficTick, ARequestedCreationBecomesACreateRequestFromTheBack)
     a.liveryTitle = "Livery KLM";
     g_liveAircraft.push_back(a);
     g_liveAircraft.push_back(live(0x484002, "KLM2", SimStatus::creationRequested));
-    g_pendingLiveIds = {0x484002, 0x999999, 0x484001};
+    g_liveAircraft.push_back(live(0x484003, "KLM3", SimStatus::beingRemoved));
+    g_pendingLiveIds = {0x484003, 0x484002, 0x999999, 0x484001};
 
     gf_trafficTick();
     ASSERT_EQ(g_pendingLiveCreates.size(), 1U);
@@ -226,6 +227,8 @@ TEST_F(TrafficTick, ARequestedCreationBecomesACreateRequestFromTheBack)
     gf_trafficTick();
     EXPECT_EQ(g_pendingLiveCreates.size(), 2U);
     EXPECT_EQ(g_pendingLiveCreates.back().tailNumber, "KLM2");
+    gf_trafficTick();
+    EXPECT_EQ(g_pendingLiveCreates.size(), 2U) << "an aircraft whose removal has started makes no request";
     EXPECT_TRUE(g_pendingLiveIds.empty());
 }
 

@@ -16,3 +16,10 @@ inline bool gf_isPresentStatic(const SimAircraft& s)
 {
     return s.simStatus == SimStatus::inSim || s.simStatus == SimStatus::beingRemoved;
 }
+
+// A static aircraft that has its stand: in the simulator, or on its way there
+// and not marked to go as soon as it arrives.
+inline bool gf_staticHoldsStand(const SimAircraft& s)
+{
+    return s.simStatus == SimStatus::inSim || (s.simStatus == SimStatus::creationRequested && !s.removeWhenCreated);
+}

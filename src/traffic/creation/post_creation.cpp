@@ -34,6 +34,15 @@ Aircraft* lf_byKey(std::vector<Aircraft>& list, std::int32_t key)
     return it == list.end() ? nullptr : &*it;
 }
 
+// The aircraft of an entry, in the live or the static list by its kind.
+SimAircraft* lf_aircraftOf(const SimMessage& entry)
+{
+    if (entry.kind == SimMessageKind::liveCreated) {
+        return lf_byKey(g_liveAircraft, entry.key);
+    }
+    return lf_byKey(g_staticAircraft, entry.key);
+}
+
 void lf_toggleAllLights(std::uint32_t objectId)
 {
     sc::Status status = sc::ok;
@@ -112,18 +121,18 @@ bool lf_afterAiCreated(SimMessage& entry)
     }
     // An entry whose aircraft has left its list is dropped, not looked for again.
     entry.tries = finished;
-    if (entry.kind == SimMessageKind::liveCreated) {
-        if (AiAircraft* a = lf_byKey(g_liveAircraft, entry.key)) {
-            lf_lightsAfterCreation(*a);
-            if (a->removeWhenCreated) {
-                gf_removeAiAircraft(*a);
-            }
-        }
-    } else if (SimAircraft* s = lf_byKey(g_staticAircraft, entry.key)) {
-        lf_staticParked(*s, entry.objectId);
-        if (s->removeWhenCreated) {
-            gf_removeAiAircraft(*s);
-        }
+    SimAircraft* aircraft = lf_aircraftOf(entry);
+    // One whose removal has started never goes back to the simulator's list: its object is on its way out.
+    if (aircraft == nullptr || aircraft->simStatus == SimStatus::beingRemoved) {
+        return true;
+    }
+    if (aircraft->removeWhenCreated) {
+        aircraft->objectId = entry.objectId;
+        gf_removeAiAircraft(*aircraft);
+    } else if (entry.kind == SimMessageKind::liveCreated) {
+        lf_lightsAfterCreation(static_cast<AiAircraft&>(*aircraft));
+    } else {
+        lf_staticParked(*aircraft, entry.objectId);
     }
     return true;
 }
@@ -148,21 +157,34 @@ void gf_stepPostCreation()
     }
 }
 
+std::uint32_t gf_reportedStaticObject(std::int32_t key)
+{
+    const auto it = std::find_if(g_postCreation.begin(), g_postCreation.end(), [key](const SimMessage& e) {
+        return e.kind == SimMessageKind::staticCreated && e.key == key && e.tries != finished;
+    });
+    return it == g_postCreation.end() ? 0 : it->objectId;
+}
+
 void gf_endPostCreationForExit()
 {
     for (const SimMessage& entry : g_postCreation) {
         if (entry.tries == finished) {
             continue;
         }
-        SimAircraft* aircraft = entry.kind == SimMessageKind::liveCreated
-                                    ? static_cast<SimAircraft*>(lf_byKey(g_liveAircraft, entry.key))
-                                    : lf_byKey(g_staticAircraft, entry.key);
+        SimAircraft* aircraft = lf_aircraftOf(entry);
         if (aircraft == nullptr) {
             gf_queueAiRemove(entry.objectId);
             continue;
         }
+        if (aircraft->simStatus == SimStatus::beingRemoved) {
+            continue;  // its object is in the removal queue already
+        }
         aircraft->objectId = entry.objectId;
-        aircraft->simStatus = SimStatus::inSim;
+        if (aircraft->removeWhenCreated) {
+            gf_removeAiAircraft(*aircraft);
+        } else {
+            aircraft->simStatus = SimStatus::inSim;
+        }
     }
     g_postCreation.clear();
 }

@@ -26,8 +26,11 @@ extern std::vector<SimMessage> g_postCreation;
 void gf_addPostCreation(const SimMessage& message);
 // One step of every entry, in order; finished entries leave, the others keep their order.
 void gf_stepPostCreation();
+// The object of a static the simulator has made that has not settled yet; 0 for none.
+std::uint32_t gf_reportedStaticObject(std::int32_t key);
 // The exit, once the main loop has ended: no entry will finish any more, so
 // each aircraft the simulator has made counts as in it at once (a static with
 // its object id), to be removed with the others; an object whose aircraft has
-// left its list is handed to the removal queue. The schedule is emptied.
+// left its list, or was marked to go once created, is handed to the removal
+// queue. The schedule is emptied.
 void gf_endPostCreationForExit();

@@ -23,8 +23,6 @@ namespace sc = simconnect;
 
 namespace {
 
-// Object ids the simulator never gives a created AI aircraft.
-constexpr std::uint32_t highestReservedObjectId = 2;
 constexpr std::int32_t gearDown = 1;
 
 void lf_requestStaticAttitude(std::uint32_t objectId)
@@ -45,7 +43,7 @@ void lf_requestStaticAttitude(std::uint32_t objectId)
 
 bool AiAircraft::liveAIAdded(const SimMessage& message)
 {
-    if (message.objectId <= highestReservedObjectId) {
+    if (message.objectId <= g_highestReservedObjectId) {
         gf_logWarning(fmt::format("{} objectId in liveAIAdded {}", callsign, message.objectId));
         return false;
     }

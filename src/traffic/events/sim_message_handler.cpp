@@ -38,16 +38,41 @@ void lf_erase(std::vector<Aircraft>& list, typename std::vector<Aircraft>::itera
     list.erase(it);
 }
 
+// Removed while its creation was on its way: the object goes as soon as it is
+// there, without the settings of a new aircraft. True when the aircraft is such a one.
+bool lf_removedOnArrival(SimAircraft& a, std::uint32_t objectId)
+{
+    if (a.simStatus != SimStatus::beingRemoved && !a.removeWhenCreated) {
+        return false;
+    }
+    if (objectId > g_highestReservedObjectId) {
+        a.objectId = objectId;
+        gf_removeAiAircraft(a);
+    } else {
+        a.erase = true;  // no object to wait for
+    }
+    return true;
+}
+
 void lf_liveCreated(const SimMessage& m)
 {
     const auto a = lf_findKey(g_liveAircraft, m.key);
-    if (a == g_liveAircraft.end()) {
+    if (a == g_liveAircraft.end() || lf_removedOnArrival(*a, m.objectId)) {
         return;
     }
     // An object id no created aircraft has gets no schedule: its settings would go to that object.
     if (a->liveAIAdded(m)) {
         gf_addPostCreation(m);
     }
+}
+
+void lf_staticCreated(const SimMessage& m)
+{
+    const auto s = lf_findKey(g_staticAircraft, m.key);
+    if (s != g_staticAircraft.end() && lf_removedOnArrival(*s, m.objectId)) {
+        return;
+    }
+    gf_addPostCreation(m);
 }
 
 void lf_objectRemoved(std::uint32_t objectId)
@@ -146,7 +171,7 @@ void gf_handleSimMessage(const SimMessage& message)
 {
     switch (message.kind) {
     case SimMessageKind::liveCreated: lf_liveCreated(message); break;
-    case SimMessageKind::staticCreated: gf_addPostCreation(message); break;
+    case SimMessageKind::staticCreated: lf_staticCreated(message); break;
     case SimMessageKind::objectRemoved: lf_objectRemoved(message.objectId); break;
     case SimMessageKind::aircraftNearUser: lf_aircraftNearUser(message); break;
     case SimMessageKind::staticAttitude: lf_staticAttitude(message); break;

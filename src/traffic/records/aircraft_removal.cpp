@@ -4,11 +4,15 @@
 #include "foundation/settings/settings_catalogue.h"
 #include "shell/window/main_window.h"
 #include "shell/window/text_box_display.h"
+#include "simlink/user/aircraft_around.h"
+#include "traffic/creation/post_creation.h"
 #include "traffic/lists/callsign_object_ids.h"
 #include "traffic/records/held_stand.h"
 #include "traffic/tick/traffic_state.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -27,10 +31,27 @@ void lf_forgetShownObjectId(std::uint32_t objectId)
     }
 }
 
+// Takes the creation of the aircraft out of the queues that wait for the
+// simulator; false when none of them holds it any more.
+bool lf_withdrawCreation(const SimAircraft& aircraft)
+{
+    const std::int32_t key = aircraft.key;
+    const auto sameKey = [key](const AiCreateRequest& r) { return r.key == key; };
+    if (aircraft.key <= g_maxStaticKey) {
+        return std::erase_if(g_pendingStaticCreates, sameKey) > 0;
+    }
+    const bool idWaiting = std::erase(g_pendingLiveIds, key) > 0;
+    const bool requestWaiting = std::erase_if(g_pendingLiveCreates, sameKey) > 0;
+    return idWaiting || requestWaiting;
+}
+
 }  // namespace
 
 void gf_removeAiAircraft(SimAircraft& aircraft)
 {
+    if (aircraft.erase) {
+        return;  // withdrawn already
+    }
     if (aircraft.simStatus == SimStatus::notInSim) {
         aircraft.erase = true;
         return;
@@ -38,8 +59,20 @@ void gf_removeAiAircraft(SimAircraft& aircraft)
     gf_releaseHeldStand(aircraft);
     aircraft.simStatus = SimStatus::beingRemoved;
     lf_forgetShownObjectId(aircraft.objectId);
+    if (aircraft.objectId == 0 && aircraft.key <= g_maxStaticKey) {
+        // A static made in the simulator gets its object id only when it has settled.
+        aircraft.objectId = gf_reportedStaticObject(aircraft.key);
+    }
     if (aircraft.objectId == 0) {
         gf_logLine(fmt::format("removing act {} with objectId=0 ?", aircraft.reportLine()));
+        // Its creation is on its way: withdrawn while it waits for the simulator
+        // (the record leaves its list at the end of the tick, never in the middle
+        // of a walk), else its object goes as soon as the simulator reports it.
+        if (lf_withdrawCreation(aircraft)) {
+            aircraft.erase = true;
+        } else {
+            aircraft.removeWhenCreated = true;
+        }
         return;
     }
     g_removalQueue.push_back(aircraft.objectId);

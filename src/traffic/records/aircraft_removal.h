@@ -3,7 +3,9 @@
 // exit thread once the main loop has ended). The record is never erased at
 // once: it is marked as being removed and its object id queued; it goes when
 // the simulator reports the object removed, or at the end of the tick when it
-// never reached the simulator.
+// never reached the simulator. A creation still waiting for the simulator is
+// withdrawn with it; one already sent has its object removed as soon as the
+// simulator reports it.
 
 #include "traffic/records/sim_aircraft.h"
 

@@ -19,6 +19,8 @@ struct StandPlace {
 // The throttle index meaning that no throttle was sent yet; the flaps index before any flaps were sent.
 inline constexpr std::int32_t g_noThrottleSent = 5;
 inline constexpr std::int32_t g_flapsAtConstruction = 4;
+// Object ids up to this one are never those of an AI aircraft the simulator made.
+inline constexpr std::uint32_t g_highestReservedObjectId = 2;
 
 struct SimAircraft : AircraftRecord {
     SimAircraft() = default;

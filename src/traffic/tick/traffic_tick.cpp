@@ -58,6 +58,12 @@ void lf_stepLiveAircraft(std::int32_t t)
     gf_handOverPositionBatch();
 }
 
+// Statics whose creation was withdrawn leave their list at the end of the walks that withdrew them.
+void lf_dropErasedStatics()
+{
+    std::erase_if(g_staticAircraft, [](const SimAircraft& s) { return s.erase; });
+}
+
 void lf_handOverRemoval()
 {
     if (g_removalQueue.empty()) {
@@ -114,7 +120,8 @@ void lf_makeCreateRequest()
     g_pendingLiveIds.pop_back();
     const auto it = std::find_if(g_liveAircraft.begin(), g_liveAircraft.end(),
                                  [key](const AiAircraft& a) { return a.key == key; });
-    if (it != g_liveAircraft.end()) {
+    // Only for a creation still requested: never for an aircraft whose removal has started.
+    if (it != g_liveAircraft.end() && it->simStatus == SimStatus::creationRequested) {
         g_pendingLiveCreates.push_back(lf_createRequestOf(*it));
     }
 }
@@ -145,6 +152,7 @@ void gf_trafficTick()
     const std::int32_t t = g_trafficTicks.load();
     gf_handleSimMessages();
     lf_stepLiveAircraft(t);
+    lf_dropErasedStatics();
     if (t % g_removalEveryTicks == 0) {
         lf_handOverRemoval();
         if (t % g_creationEveryTicks == 0) {

@@ -2,6 +2,7 @@
 
 #include "airports/files/stand_list.h"
 #include "airports/learning/fit_reach.h"
+#include "airports/parked/parked_aircraft.h"
 #include "airports/statics/adjustments/static_stayers.h"
 #include "airports/statics/creation/static_creation.h"
 #include "airports/statics/plan/seen_live_ids.h"
@@ -51,7 +52,7 @@ std::vector<StaticPlanEntry>::iterator lf_firstEntry(Test test)
 
 void lf_checkParkedTrafficStatic(SimAircraft& s)
 {
-    if (s.simStatus != SimStatus::inSim) {
+    if (!gf_staticHoldsStand(s)) {
         return;
     }
     if (g_seenLiveHexids.contains(s.ptHexid)) {
@@ -71,7 +72,7 @@ void lf_checkParkedTrafficStatic(SimAircraft& s)
 
 void lf_checkLearnedStatic(bool dropLearned, SimAircraft& s, const WeekSlot& now)
 {
-    if (dropLearned || s.simStatus != SimStatus::inSim) {
+    if (dropLearned || !gf_staticHoldsStand(s)) {
         return;
     }
     const auto e = lf_firstEntry(
@@ -204,7 +205,7 @@ void gf_reviewLearnedStatic(const SimAircraft& s, const WeekSlot& now)
 void gf_reviewLearnedStatics(const WeekSlot& now)
 {
     for (const SimAircraft& s : g_staticAircraft) {
-        if (!s.parkedTraffic && s.simStatus == SimStatus::inSim) {
+        if (!s.parkedTraffic && gf_staticHoldsStand(s)) {
             gf_reviewLearnedStatic(s, now);
         }
     }

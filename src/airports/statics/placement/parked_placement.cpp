@@ -2,6 +2,7 @@
 
 #include "airports/conflicts/span_overlap.h"
 #include "airports/files/stand_list.h"
+#include "airports/parked/parked_aircraft.h"
 #include "airports/stands/closest_free_stand.h"
 #include "airports/statics/plan/seen_live_ids.h"
 #include "airports/statics/plan/static_plan.h"
@@ -77,7 +78,7 @@ bool gf_liveMatchesParked(const RtParkedRecord& record, const AiAircraft& live)
 
 bool gf_resolveParkedTrafficStatic(Stand& stand, const RtParkedRecord& record, SimAircraft& s, bool& placeRecord)
 {
-    if (!s.parkedTraffic || s.simStatus != SimStatus::inSim || s.standId != stand.number ||
+    if (!s.parkedTraffic || !gf_staticHoldsStand(s) || s.standId != stand.number ||
         s.callsign == record.callsign + "*") {
         return false;
     }

@@ -14,7 +14,7 @@ void gf_executeStaticRemovals()
         const std::int32_t key = g_staticRemovals.back().key;
         g_staticRemovals.pop_back();
         const auto it = std::find_if(g_staticAircraft.begin(), g_staticAircraft.end(), [key](const SimAircraft& s) {
-            return s.key == key && gf_isPresentStatic(s);
+            return s.key == key && (gf_isPresentStatic(s) || gf_staticHoldsStand(s));
         });
         if (it != g_staticAircraft.end()) {
             gf_removeAiAircraft(*it);

@@ -21,6 +21,6 @@ extern std::vector<StaticRemoval> g_staticRemovals;
 inline constexpr std::size_t g_staticRemovalsRoom = 256;
 
 // Empties the list from its back: for each entry the static with its key that
-// is in the simulator or being removed goes (gf_removeAiAircraft); an entry
-// whose static is no longer there is dropped.
+// is in the simulator, on its way there or being removed goes
+// (gf_removeAiAircraft); an entry whose static is no longer there is dropped.
 void gf_executeStaticRemovals();
