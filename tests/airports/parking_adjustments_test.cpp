@@ -10,6 +10,7 @@
 #include "airports/statics/adjustments/static_review.h"
 #include "airports/statics/adjustments/static_stayers.h"
 #include "foundation/time/system_ticks.h"
+#include "traffic/tick/traffic_state.h"
 
 #include <algorithm>
 
@@ -208,13 +209,23 @@ TEST_F(ParkingAdjustmentsTest, ParkTrafficOnlySwitchedOnRemovesEveryLearnedStati
     useStands({standWith("S1", 0, {option({"KLM1", 3, {20}})}), standWith("S2", 200, {option({"KLM2", 3, {20}})}),
                standAt("S3", 400, 40)});
     g_staticAircraft.push_back(learnedStatic(5, "KLM1", 1, 20));
+    // Two still being created: one whose request went out, one whose request still waits.
     g_staticAircraft.push_back(learnedStatic(6, "KLM2", 2, 20, SimStatus::creationRequested));
+    g_staticAircraft.back().objectId = 0;
     SimAircraft pt = learnedStatic(7, "DLH3", 3, 20);
     pt.parkedTraffic = true;
     g_staticAircraft.push_back(pt);
+    g_staticAircraft.push_back(learnedStatic(8, "KLM4", 3, 20, SimStatus::creationRequested));
+    g_staticAircraft.back().objectId = 0;
+    AiCreateRequest waiting;
+    waiting.key = 8;
+    g_pendingStaticCreates.push_back(waiting);
     g_parRtParktrafficOnly.value = true;
     gf_parkingAdjustments(true);  // no parked-traffic answer
-    EXPECT_EQ(removedObjects(), std::vector<std::uint32_t>{105}) << "a static not yet created is not listed";
+    EXPECT_EQ(removedObjects(), std::vector<std::uint32_t>{105}) << "only one static has an object yet";
+    EXPECT_TRUE(g_staticAircraft[1].removeWhenCreated) << "the sent one goes as soon as it arrives";
+    EXPECT_TRUE(g_staticAircraft[3].erase) << "the waiting one is withdrawn";
+    EXPECT_TRUE(g_pendingStaticCreates.empty());
     EXPECT_EQ(g_staticAircraft[2].simStatus, SimStatus::inSim) << "parked traffic is neither confirmed nor removed";
     EXPECT_TRUE(g_staticPlan.empty());
     EXPECT_TRUE(g_parkingControlsLocked.load()) << "until the park-airport tick finds the plan worked off";

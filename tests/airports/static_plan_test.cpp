@@ -211,8 +211,12 @@ TEST_F(StaticPlanTest, AnOptionWhoseAircraftIsRepresentedIsDisabledAndTheStandTr
          true},
         {"a parked-traffic static of its registration", [&] { standing("DEF1*", 2, true, SimStatus::inSim, "PH-AAA"); },
          true},
-        {"a parked-traffic static ABC12* not yet created",
-         [&] { standing("ABC12*", 2, true, SimStatus::creationRequested); }, false},
+        {"a parked-traffic static ABC12* still being created",
+         [&] { standing("ABC12*", 2, true, SimStatus::creationRequested); }, true},
+        {"a parked-traffic static ABC12* being created but marked to go", [&] {
+             standing("ABC12*", 2, true, SimStatus::creationRequested);
+             g_staticAircraft.back().removeWhenCreated = true;
+         }, false},
         {"a learned static ABC12* on another stand", [&] { standing("ABC12*", 2, false, SimStatus::inSim); }, true},
         {"a learned static ABC12* on its own stand", [&] { standing("ABC12*", 1, false, SimStatus::inSim); }, false},
     };
@@ -322,8 +326,8 @@ TEST_F(StaticPlanTest, NeighboursHelicopterStandsAndNearPlannedStandsByCase)
     const Case cases[] = {
         {"wide bodies 40 m apart touch wings", g_wide, g_wide, SimStatus::inSim, false, true, false, false},
         {"a small aircraft beside a wide body fits", g_small, g_wide, SimStatus::inSim, false, true, false, true},
-        {"a neighbour not yet in the simulator", g_wide, g_wide, SimStatus::creationRequested, false, true, false,
-         true},
+        {"a neighbour still being created", g_wide, g_wide, SimStatus::creationRequested, false, true, false, false},
+        {"a neighbour on its way out", g_wide, g_wide, SimStatus::beingRemoved, false, true, false, true},
         {"no static beside", g_wide, nullptr, SimStatus::inSim, false, true, false, true},
         {"a helicopter stand with HELICOPTERS off", g_small, nullptr, SimStatus::inSim, true, false, false, false},
         {"a helicopter stand with HELICOPTERS on", g_small, nullptr, SimStatus::inSim, true, true, false, true},

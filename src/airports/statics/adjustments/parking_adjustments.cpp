@@ -1,6 +1,7 @@
 #include "airports/statics/adjustments/parking_adjustments.h"
 
 #include "airports/files/stand_list.h"
+#include "airports/parked/parked_aircraft.h"
 #include "airports/parked/parked_live_list.h"
 #include "airports/parked/parked_live_ranking.h"
 #include "airports/statics/adjustments/static_review.h"
@@ -161,7 +162,8 @@ void gf_parkingAdjustments(bool dropLearned)
 
     if (dropLearned) {
         for (const SimAircraft& s : g_staticAircraft) {
-            if (!s.parkedTraffic && s.simStatus == SimStatus::inSim) {
+            // One still being created goes too: it would stand there once it arrives.
+            if (!s.parkedTraffic && gf_staticHoldsStand(s)) {
                 g_staticRemovals.push_back(StaticRemoval{s.callsign, s.standId, s.key});
             }
         }

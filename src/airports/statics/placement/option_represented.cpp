@@ -1,5 +1,6 @@
 #include "airports/statics/placement/option_represented.h"
 
+#include "airports/parked/parked_aircraft.h"
 #include "airports/parked/parked_live_list.h"
 #include "airports/statics/plan/same_aircraft.h"
 #include "airports/statics/plan/seen_live_ids.h"
@@ -38,7 +39,7 @@ bool lf_namedAfter(const SimAircraft& s, const StandOption& option)
 bool lf_standingAsStatic(const StandOption& option, const Stand& stand)
 {
     return std::any_of(g_staticAircraft.begin(), g_staticAircraft.end(), [&](const SimAircraft& s) {
-        return s.simStatus == SimStatus::inSim && (s.parkedTraffic || s.standId != stand.number) &&
+        return gf_staticHoldsStand(s) && (s.parkedTraffic || s.standId != stand.number) &&
                lf_namedAfter(s, option);
     });
 }

@@ -1,6 +1,7 @@
 #include "airports/statics/placement/stand_search.h"
 
 #include "airports/files/stand_list.h"
+#include "airports/parked/parked_aircraft.h"
 #include "airports/learning/option_tests.h"
 #include "airports/statics/placement/option_represented.h"
 #include "airports/statics/plan/random_order.h"
@@ -24,7 +25,7 @@ bool lf_collides(const Stand& stand, const StandOption& option)
     const LatLon here{stand.lat, stand.lon};
     for (const std::int32_t neighbour : stand.neighbours) {
         const auto s = std::find_if(g_staticAircraft.begin(), g_staticAircraft.end(), [neighbour](const SimAircraft& a) {
-            return a.standId == neighbour && a.simStatus == SimStatus::inSim;
+            return a.standId == neighbour && gf_staticHoldsStand(a);
         });
         if (s != g_staticAircraft.end() &&
             gf_distanceNm(LatLon{s->standLat, s->standLon}, here) < gf_halfWingspanNm(option.type) + gf_halfWingspanNm(s->type)) {
