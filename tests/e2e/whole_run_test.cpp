@@ -565,7 +565,9 @@ TEST_F(WholeRun, ArrivalsRollOutWithoutClimbingOrSpeedingUpAlsoWhenTheirDataEnds
         }
         // Its last received point: where the track, passing near it, came nearest.
         const standin::RtServedPosition& last = *flight.back();
-        const auto toLast = [&](std::size_t i) { return lf_distanceM(last.lat, last.lon, rows[i].lat, rows[i].lon); };
+        const auto toLast = [&last, &track = rows](std::size_t i) {
+            return lf_distanceM(last.lat, last.lon, track[i].lat, track[i].lon);
+        };
         std::size_t reached = rows.size();
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const auto t = static_cast<double>(lf_unixOf(rows[i]));
