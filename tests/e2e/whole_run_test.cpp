@@ -522,7 +522,8 @@ void lf_expectRollingNoFasterThan(const std::vector<TraceRow>& rows, std::size_t
 TEST_F(WholeRun, ArrivalsRollOutWithoutClimbingOrSpeedingUpAlsoWhenTheirDataEnds)
 {
     if (!g_motionBuilt || !g_parkAirportBuilt) {
-        GTEST_SKIP() << "needs the motion with landing and the park airport chosen (ground records are accepted only then)";
+        GTEST_SKIP() << "needs the motion with landing and the park airport chosen (ground records are accepted "
+                        "only then)";
     }
     const std::set<std::string> arrivals = lf_arrivalCallsigns();
     ASSERT_TRUE(arrivals.contains("KLM1027")) << "the arrival first seen in its roll-out";
@@ -554,8 +555,11 @@ TEST_F(WholeRun, ArrivalsRollOutWithoutClimbingOrSpeedingUpAlsoWhenTheirDataEnds
             const standin::RtServedPosition* from = lf_nearestGroundRecord(flight, rows[start]);
             if (from != nullptr && from->groundSpeedKt >= g_takeoffRollKt) {
                 std::size_t end = start + 1;
-                while (end < rows.size() &&
-                       std::abs(std::remainder(rows[end].headingDeg - rows[start].headingDeg, 360.0)) < g_offRunwayDeg) {
+                const auto onRunway = [&start, &track = rows](std::size_t i) {
+                    return std::abs(std::remainder(track[i].headingDeg - track[start].headingDeg, 360.0)) <
+                           g_offRunwayDeg;
+                };
+                while (end < rows.size() && onRunway(end)) {
                     ++end;
                 }
                 lf_expectRollingNoFasterThan(rows, start + 1, end, from->groundSpeedKt, "in its roll-out");

@@ -200,9 +200,9 @@ protected:
         EXPECT_FALSE(hasEvent(seen.events, SimEventId::throttleSet, climbThrottle));
         ASSERT_GT(seen.samples.size(), 2U);
         const double ground = seen.samples.front().position.altitude;
-        const auto highest = std::max_element(seen.samples.begin(), seen.samples.end(), [](const Sample& x, const Sample& y) {
-            return x.position.altitude < y.position.altitude;
-        });
+        const auto highest =
+            std::max_element(seen.samples.begin(), seen.samples.end(),
+                             [](const Sample& x, const Sample& y) { return x.position.altitude < y.position.altitude; });
         EXPECT_LE(highest->position.altitude, ground + 1e-9) << "no climb, tick " << highest->tick;
         ASSERT_TRUE(seen.dataEnd) << "its data ended";
         EXPECT_EQ(seen.firstExtraKt, firstExtraKt) << "the landing roll's extra point";
