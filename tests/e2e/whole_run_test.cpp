@@ -430,6 +430,170 @@ TEST_F(WholeRun, ADepartureLeavesAStandAndTakesOff)
     EXPECT_GE(lf_standUse().departedFromStand, 1);
 }
 
+// The roll-out of an arrival and its end: from the touchdown (or, for one first
+// seen in its roll-out, its first ground point) until it turns off the runway,
+// and after it reached its last received point, it stays on the ground and is
+// never faster than the received point it started from, plus a margin.
+constexpr double g_rollOutMarginKt = 5;
+constexpr double g_takeoffRollKt = 43;       // a ground point this fast is in a roll, not taxiing
+constexpr double g_offRunwayDeg = 15;        // a turn this large from the roll's heading leaves the runway
+constexpr double g_reachedPointM = 30;       // a track passing this near a point reached it
+
+// The callsigns of the scenario's arrivals: flights whose track ends on the ground after rolling.
+std::set<std::string> lf_arrivalCallsigns()
+{
+    const standin::RtScenario scenario = standin::gf_defaultRtScenario();
+    std::set<std::string> arrivals;
+    for (const standin::ScenarioAircraft& a : scenario.aircraft) {
+        bool rolled = false;
+        std::optional<standin::AircraftState> last;
+        for (const standin::TrackSample& t : a.track) {
+            last = standin::gf_aircraftStateAt(a, a.startS + t.tS, scenario.airport.elevationFt);
+            rolled = rolled || (last && last->onGround && last->groundSpeedKt >= g_takeoffRollKt);
+        }
+        if (rolled && last && last->onGround) {
+            arrivals.insert(a.callsign);
+        }
+    }
+    return arrivals;
+}
+
+// The served records of the flight an aircraft created at createdAt was made for,
+// in time order: they pause for no longer than a replay leaves between two flights.
+std::vector<const standin::RtServedPosition*> lf_flightOf(const std::vector<const standin::RtServedPosition*>& points,
+                                                         double createdAt)
+{
+    const auto at = std::find_if(points.begin(), points.end(), [&](const auto* p) { return p->timeS >= createdAt; });
+    if (at == points.end()) {
+        return {};
+    }
+    auto first = at;
+    while (first != points.begin() && (*first)->timeS - (*std::prev(first))->timeS <= g_replayGapS) {
+        --first;
+    }
+    auto last = at;
+    while (std::next(last) != points.end() && (*std::next(last))->timeS - (*last)->timeS <= g_replayGapS) {
+        ++last;
+    }
+    return {first, std::next(last)};
+}
+
+// The served ground record nearest a traced position, or nullptr.
+const standin::RtServedPosition* lf_nearestGroundRecord(const std::vector<const standin::RtServedPosition*>& flight,
+                                                        const TraceRow& row)
+{
+    const standin::RtServedPosition* best = nullptr;
+    double bestM = std::numeric_limits<double>::max();
+    for (const auto* p : flight) {
+        const double d = lf_distanceM(p->lat, p->lon, row.lat, row.lon);
+        if (p->onGround && d < bestM) {
+            best = p;
+            bestM = d;
+        }
+    }
+    return best;
+}
+
+double lf_speedKt(const TraceRow& from, const TraceRow& to)
+{
+    const auto seconds = static_cast<double>(to.second - from.second);
+    return seconds <= 0 ? 0 : lf_distanceM(from.lat, from.lon, to.lat, to.lon) / seconds / g_ktToMs;
+}
+
+// Rows [from, to) stay on the ground and no faster than a speed plus the margin;
+// a failure names the part and the first second it shows.
+void lf_expectRollingNoFasterThan(const std::vector<TraceRow>& rows, std::size_t from, std::size_t to, double kt,
+                                  const char* part)
+{
+    std::optional<std::size_t> climbs;
+    std::optional<std::size_t> faster;
+    for (std::size_t i = std::max<std::size_t>(from, 1); i < to; ++i) {
+        if (!climbs && !rows[i].onGround) {
+            climbs = i;
+        }
+        if (!faster && lf_speedKt(rows[i - 1], rows[i]) > kt + g_rollOutMarginKt) {
+            faster = i;
+        }
+    }
+    EXPECT_FALSE(climbs.has_value()) << rows.front().tail << " leaves the ground " << part << " at second "
+                         << rows[climbs.value_or(0)].second;
+    EXPECT_FALSE(faster.has_value()) << rows.front().tail << " " << part << " runs at "
+                         << (faster ? lf_speedKt(rows[*faster - 1], rows[*faster]) : 0) << " kt at second "
+                         << rows[faster.value_or(0)].second << ", above " << kt << " kt";
+}
+
+TEST_F(WholeRun, ArrivalsRollOutWithoutClimbingOrSpeedingUpAlsoWhenTheirDataEnds)
+{
+    if (!g_motionBuilt || !g_parkAirportBuilt) {
+        GTEST_SKIP() << "needs the motion with landing and the park airport chosen (ground records are accepted "
+                        "only then)";
+    }
+    const std::set<std::string> arrivals = lf_arrivalCallsigns();
+    ASSERT_TRUE(arrivals.contains("KLM1027")) << "the arrival first seen in its roll-out";
+    std::map<std::string, std::vector<const standin::RtServedPosition*>> received;
+    for (const standin::RtServedPosition& p : run().served) {
+        received[p.callsign].push_back(&p);
+    }
+    for (auto& [callsign, points] : received) {
+        std::sort(points.begin(), points.end(), [](const auto* a, const auto* b) { return a->timeS < b->timeS; });
+    }
+    std::size_t rollOuts = 0;
+    std::size_t dataEnds = 0;
+    std::set<std::string> rolledOut;
+    for (const auto& [object, rows] : lf_tracks(false)) {
+        const std::string& callsign = rows.front().tail;
+        if (!arrivals.contains(callsign)) {
+            continue;
+        }
+        const auto flight = lf_flightOf(received[callsign], static_cast<double>(lf_unixOf(rows.front())));
+        if (flight.empty()) {
+            continue;
+        }
+        // The touchdown, or the first traced second when it was created on the ground.
+        std::size_t start = 0;
+        while (start < rows.size() && !rows[start].onGround) {
+            ++start;
+        }
+        if (start < rows.size()) {
+            const standin::RtServedPosition* from = lf_nearestGroundRecord(flight, rows[start]);
+            if (from != nullptr && from->groundSpeedKt >= g_takeoffRollKt) {
+                std::size_t end = start + 1;
+                const auto onRunway = [&start, &track = rows](std::size_t i) {
+                    return std::abs(std::remainder(track[i].headingDeg - track[start].headingDeg, 360.0)) <
+                           g_offRunwayDeg;
+                };
+                while (end < rows.size() && onRunway(end)) {
+                    ++end;
+                }
+                lf_expectRollingNoFasterThan(rows, start + 1, end, from->groundSpeedKt, "in its roll-out");
+                ++rollOuts;
+                rolledOut.insert(callsign);
+            }
+        }
+        // Its last received point: where the track, passing near it, came nearest.
+        const standin::RtServedPosition& last = *flight.back();
+        const auto toLast = [&last, &track = rows](std::size_t i) {
+            return lf_distanceM(last.lat, last.lon, track[i].lat, track[i].lon);
+        };
+        std::size_t reached = rows.size();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const auto t = static_cast<double>(lf_unixOf(rows[i]));
+            if (t >= last.timeS && t <= last.timeS + g_matchAfterS && toLast(i) <= g_reachedPointM &&
+                (i + 1 == rows.size() || toLast(i + 1) >= toLast(i))) {
+                reached = i;
+                break;
+            }
+        }
+        if (reached < rows.size() && last.onGround) {
+            lf_expectRollingNoFasterThan(rows, reached + 1, rows.size(), last.groundSpeedKt, "after its data ended");
+            ++dataEnds;
+        }
+    }
+    std::cout << fmt::format("arrivals: {} roll-outs checked, {} data ends checked\n", rollOuts, dataEnds);
+    EXPECT_TRUE(rolledOut.contains("KLM1027")) << "the arrival first seen in its roll-out rolled out";
+    EXPECT_GE(rolledOut.size(), 2U) << "landings from the air rolled out too";
+}
+
 TEST_F(WholeRun, StaticAircraftStandOnTheParkAirportsStands)
 {
     if (!g_parkAirportBuilt) {

@@ -280,7 +280,7 @@ TEST_F(TrafficMessages, ARemovedObjectEndsItsRecordOrSendsARecreationBackForANew
     gf_removeFlightPlanFolder();
 }
 
-TEST_F(TrafficMessages, ATouchdownAfterAnApproachBrakesAndLowersTheNose)
+TEST_F(TrafficMessages, ATouchdownBrakesInItsLandingRollAndAfterAnApproachLowersTheNose)
 {
     setParkAirport({});
     connectSimulator();
@@ -291,16 +291,19 @@ TEST_F(TrafficMessages, ATouchdownAfterAnApproachBrakesAndLowersTheNose)
         std::int32_t flarePhase;
         bool reverseThrust;
         std::int32_t category;
-        bool landing;
+        bool takeoffRoll;   // left set before the touchdown
+        bool landing;       // the landing roll starts
+        bool approach;      // and the approach's landing: de-rotation, landed here
         std::vector<double> controls;  // the def 401 write; empty: none
     };
     const Case cases[] = {
-        {"in the flare", MotionState::airborne, false, 2, false, 2, true, {100, 100, 100}},
-        {"reversing", MotionState::airborne, false, 1, true, 3, true, {100, -100, -100}},
-        {"a light aircraft", MotionState::airborne, false, 1, false, 0, true, {}},
-        {"in its take-off", MotionState::takeOff, false, 1, false, 2, false, {}},
-        {"already on the ground", MotionState::taxi, true, 1, false, 2, false, {}},
-        {"no approach", MotionState::airborne, false, 0, false, 2, false, {}},
+        {"in the flare", MotionState::airborne, false, 2, false, 2, false, true, true, {100, 100, 100}},
+        {"reversing", MotionState::airborne, false, 1, true, 3, false, true, true, {100, -100, -100}},
+        {"a light aircraft", MotionState::airborne, false, 1, false, 0, false, true, true, {}},
+        {"after a low circuit", MotionState::airborne, false, 1, false, 2, true, true, true, {100, 100, 100}},
+        {"in its take-off", MotionState::takeOff, false, 1, false, 2, false, false, false, {}},
+        {"already on the ground", MotionState::taxi, true, 1, false, 2, false, false, false, {}},
+        {"no approach", MotionState::airborne, false, 0, false, 2, false, true, false, {100, 100, 100}},
     };
     std::uint32_t objectId = 300;
     for (const Case& c : cases) {
@@ -315,6 +318,7 @@ TEST_F(TrafficMessages, ATouchdownAfterAnApproachBrakesAndLowersTheNose)
         a.motionState = c.state;
         a.onGround = c.onGround;
         a.flarePhase = c.flarePhase;
+        a.takeoffRoll = c.takeoffRoll;
         a.reverseThrust = c.reverseThrust;
         a.category = c.category;
         a.touchdownTicks = 350;
@@ -329,7 +333,8 @@ TEST_F(TrafficMessages, ATouchdownAfterAnApproachBrakesAndLowersTheNose)
         gf_handleSimMessages();
         EXPECT_EQ(a.agl, 3);
         EXPECT_EQ(a.landingRoll, c.landing);
-        EXPECT_EQ(a.derotating, c.landing);
+        EXPECT_EQ(a.derotating, c.approach);
+        EXPECT_EQ(a.landedHere, c.approach);
         if (c.state != MotionState::takeOff) {
             EXPECT_TRUE(a.onGround);
             EXPECT_EQ(a.altitude, -3) << "the simulator's ground plus the static CG height";
@@ -341,12 +346,16 @@ TEST_F(TrafficMessages, ATouchdownAfterAnApproachBrakesAndLowersTheNose)
             }
         }
         EXPECT_EQ(controls, c.controls);
-        if (c.landing) {
+        if (c.approach) {
             EXPECT_DOUBLE_EQ(a.pitchStep, (0.01 + 0.06) / 350);
             EXPECT_DOUBLE_EQ(a.bankStep, -0.035 / 350);
-            EXPECT_EQ(a.touchdownHeading, 1.2);
-            EXPECT_TRUE(a.landedHere);
             EXPECT_FALSE(a.approach);
+        } else {
+            EXPECT_EQ(a.pitchStep, 0) << "no de-rotation";
+        }
+        if (c.landing) {
+            EXPECT_FALSE(a.takeoffRoll);
+            EXPECT_EQ(a.touchdownHeading, 1.2);
             EXPECT_EQ(events(objectId), (EventList{{218, 16383}}));
             EXPECT_EQ(g_coupledCheckIds, std::deque<std::int32_t>{a.key});
         } else {

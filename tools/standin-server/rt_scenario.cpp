@@ -510,6 +510,26 @@ RtScenario gf_defaultRtScenario()
         a["stand"] = lf_pointJson(stand(f.stand));
         j["aircraft"].push_back(std::move(a));
     }
+    // An arrival first seen rolling out on the runway, slowing evenly, whose data ends
+    // before it has slowed to taxi speed.
+    constexpr double rollOutFromKt = 125;
+    constexpr double rollOutToKt = 45;
+    constexpr double rollOutS = 70;
+    constexpr double rollOutStartS = 120;
+    constexpr double rollOutPastThresholdNm = 0.15;
+    const GeoPoint rollOutFrom =
+        gf_offsetPoint(lf_threshold(airport), airport.runwayHeadingDeg, rollOutPastThresholdNm);
+    const GeoPoint rollOutTo = gf_offsetPoint(rollOutFrom, airport.runwayHeadingDeg,
+                                              (rollOutFromKt + rollOutToKt) / 2 * rollOutS / secondsPerHour);
+    nlohmann::json rollOut = lf_identityJson({"484a05", "KLM1027", "B738", "PH-ZVN", "BCN", "AMS"});
+    rollOut["kind"] = "track";
+    rollOut["start_s"] = rollOutStartS;
+    rollOut["cycle_s"] = defaultCycleS;
+    rollOut["points"] = {{{"t", 0}, {"lat", rollOutFrom.lat}, {"lon", rollOutFrom.lon},
+                          {"alt_ft", airport.elevationFt}, {"gs_kt", rollOutFromKt}},
+                         {{"t", rollOutS}, {"lat", rollOutTo.lat}, {"lon", rollOutTo.lon},
+                          {"alt_ft", airport.elevationFt}, {"gs_kt", rollOutToKt}}};
+    j["aircraft"].push_back(std::move(rollOut));
     j["aircraft"].push_back({{"kind", "taxi"}, {"hexid", "484a21"}, {"callsign", "KLM1445"}, {"type", "B77W"},
                              {"registration", "PH-ZVH"}, {"origin", "AMS"}, {"destination", "SIN"}, {"category", "A5"},
                              {"cycle_s", 0}, {"start_s", -300},

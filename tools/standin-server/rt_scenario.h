@@ -106,10 +106,10 @@ std::optional<AircraftState> gf_aircraftStateAt(const ScenarioAircraft& aircraft
 RtScenario gf_loadRtScenario(const std::filesystem::path& file);
 // A scenario from its JSON form (the file's content).
 RtScenario gf_rtScenarioFromJson(const nlohmann::json& j);
-// The built-in scenario: EHAM with arrivals, departures, taxiing and parked
-// aircraft, overflights at cruise levels (always one within 40 nm of the
-// airport), a holding aircraft, a light aircraft seen by multilateration and
-// a tug.
+// The built-in scenario: EHAM with arrivals (one first seen rolling out, its
+// data ending on the runway), departures, taxiing and parked aircraft,
+// overflights at cruise levels (always one within 40 nm of the airport), a
+// holding aircraft, a light aircraft seen by multilateration and a tug.
 RtScenario gf_defaultRtScenario();
 
 // Geometry on a sphere of 3440.065 nm: good enough for synthetic tracks.

@@ -19,6 +19,7 @@
 #include "traffic/creation/livery_choice.h"
 #include "traffic/lists/coupled_check.h"
 #include "traffic/lists/ghosts.h"
+#include "traffic/motion/motion_constants.h"
 #include "traffic/records/ai_aircraft.h"
 #include "traffic/tick/traffic_state.h"
 
@@ -136,6 +137,12 @@ Placement lf_placeOnGround(AiAircraft& a)
     return Placement::parked;
 }
 
+// First seen on the ground at take-off-roll speed and slowing down: an arrival in its roll-out.
+bool lf_inLandingRoll(const std::deque<TrackPoint>& stream)
+{
+    return stream[0].groundSpeed >= g_takeoffRollKt && stream[1].groundSpeed < stream[0].groundSpeed;
+}
+
 void lf_setInitialAttitude(AiAircraft& a)
 {
     const TrackPoint& first = a.stream.front();
@@ -178,6 +185,7 @@ void AiAircraft::requestCreation()
     } else {
         first.stopped = false;
     }
+    bool rollingOut = false;
     if (motionState == MotionState::newAircraft) {
         if (!chooseLivery()) {
             g_noMatchKeys.insert(noMatchKey());
@@ -189,7 +197,10 @@ void AiAircraft::requestCreation()
         } else {
             switch (lf_placeOnGround(*this)) {
             case Placement::parked: break;
-            case Placement::taxiing: setMotionState(MotionState::taxi); break;
+            case Placement::taxiing:
+                setMotionState(MotionState::taxi);
+                rollingOut = lf_inLandingRoll(stream);
+                break;
             case Placement::waiting: return;
             case Placement::refused: erase = true; return;
             }
@@ -200,6 +211,11 @@ void AiAircraft::requestCreation()
     }
     g_coupledCheckIds.push_back(key);
     lf_setInitialAttitude(*this);
+    if (rollingOut) {
+        // It rolls out as after a touchdown, down the runway it is on.
+        landingRoll = true;
+        touchdownHeading = heading;
+    }
     simStatus = SimStatus::creationRequested;
     heldForUser = false;
     g_pendingLiveIds.push_back(key);

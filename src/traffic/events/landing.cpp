@@ -49,17 +49,25 @@ void AiAircraft::landed()
     if (simStatus == SimStatus::beingRemoved || motionState == MotionState::takeOff) {
         return;
     }
+    // Every touchdown rolls out as a landing, wherever it is: without the roll the
+    // roll-out's speeds would be taken for a take-off. A take-off roll left set by a
+    // circuit flown too low to clear it ends here.
+    landingRoll = true;
+    takeoffRoll = false;
+    touchdownHeading = heading;
+    gf_logIndented(fmt::format("{:8} landed{} {}", callsign, lf_fromText(*this), gf_clockText()));
+    setSpoilers(true);  // not for a rotorcraft
+    if (category != g_categoryLight) {
+        lf_brakeOnTheGround(*this);
+    }
+    g_coupledCheckIds.push_back(key);
     if (flarePhase != 0 || approach) {
+        // Only an approach lands at the park airport, and only its flare raised the nose to
+        // come down again: without one the ground levels the nose at once (a de-rotation
+        // then would never end, as the ground segment zeroes its step).
         derotating = true;
-        landingRoll = true;
-        touchdownHeading = heading;
         approach = false;
         landedHere = true;
-        gf_logIndented(fmt::format("{:8} landed{} {}", callsign, lf_fromText(*this), gf_clockText()));
-        setSpoilers(true);  // not for a rotorcraft
-        if (category != g_categoryLight) {
-            lf_brakeOnTheGround(*this);
-        }
         if (touchdownTicks > 0) {
             pitchStep = (staticPitch - pitch) / touchdownTicks;
             bankStep = (0 - bank) / touchdownTicks;
@@ -68,7 +76,6 @@ void AiAircraft::landed()
             pitchStep = staticPitch;
             bankStep = 0;
         }
-        g_coupledCheckIds.push_back(key);
     }
     onGround = true;
     altitudeStep = 0;

@@ -27,6 +27,14 @@ void lf_dueAfter(TrackPoint& point, const TrackPoint& last)
     }
 }
 
+// A touch and go climbs away: roll-out points flagged airborne (the decoder judges
+// the ground by the park airport's elevation only) stay level.
+bool lf_climbsAway(const TrackPoint& last, const TrackPoint& point)
+{
+    return last.airborne && point.airborne && point.altitude > last.altitude &&
+           point.verticalRate > g_climbingRateFpm;
+}
+
 void lf_append(AiAircraft& aircraft, const TrackPoint& point)
 {
     aircraft.stream.push_back(point);
@@ -102,7 +110,7 @@ void AiAircraft::addPosition(TrackPoint point)
     lf_dueAfter(point, last);
     if (!takeoffRoll && onGround && simStatus == SimStatus::inSim) {
         if (landingRoll) {
-            if (last.airborne && point.airborne) {
+            if (lf_climbsAway(last, point)) {
                 startTouchAndGo();
             }
         } else if (motionState == MotionState::taxi &&
