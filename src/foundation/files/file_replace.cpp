@@ -163,7 +163,7 @@ int lf_openTemp(const fs::path& path, fs::path& temp)
 
 }  // namespace
 
-bool gf_replaceFile(const fs::path& given, std::string_view content, std::string* error)
+bool gf_replaceFile(const fs::path& given, std::string_view content, std::string* error, ReplaceSync sync)
 {
     // A link is kept: the file it points to is the one replaced.
     fs::path path = given;
@@ -197,7 +197,8 @@ bool gf_replaceFile(const fs::path& given, std::string_view content, std::string
         code = lf_writeAll(fd, content);
         step = "write";
     }
-    if (code == 0 && ::fsync(fd) != 0) {
+    const bool durable = sync == ReplaceSync::durable;
+    if (code == 0 && durable && ::fsync(fd) != 0) {
         code = errno;
         step = "fsync";
     }
@@ -213,7 +214,9 @@ bool gf_replaceFile(const fs::path& given, std::string_view content, std::string
         ::unlink(temp.c_str());
         return lf_fail(error, lf_errnoText(step, code));
     }
-    lf_syncFolder(path);
+    if (durable) {
+        lf_syncFolder(path);
+    }
     return true;
 }
 

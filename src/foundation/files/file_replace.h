@@ -20,8 +20,15 @@
 #include <string>
 #include <string_view>
 
+// Whether a replace waits until the new content is on the disk.
+enum class ReplaceSync {
+    durable,  // the file and the folder's entry synced: what the program keeps
+    unsynced  // written whole and renamed, not waited for: a file of this run only
+};
+
 // Replaces path with content; false (and why in error, when given) on any failure.
-bool gf_replaceFile(const std::filesystem::path& path, std::string_view content, std::string* error = nullptr);
+bool gf_replaceFile(const std::filesystem::path& path, std::string_view content, std::string* error = nullptr,
+                    ReplaceSync sync = ReplaceSync::durable);
 
 // The same with the content produced by a writer into a stream (an XML document's
 // save, a list of lines). A writer that leaves the stream failed fails the replace.
