@@ -9,6 +9,7 @@
 #include "airports/park/park_airport_state.h"
 #include "foundation/settings/lateral_range.h"
 #include "foundation/settings/settings_catalogue.h"
+#include "foundation/time/traffic_clock.h"
 #include "shell/window/window_requests.h"
 #include "simlink/connection/sim_messages.h"
 #include "traffic/decoding/live_decode_inputs.h"
@@ -52,6 +53,9 @@ void lf_setDecoderInputs()
     g_apfLoaded = true;
     g_autoRangeAt10 = true;
     g_parBlockCallsign.assign(blockedCallsign);
+    // A professional session with a time shift: the traffic clock shows the data time.
+    g_rtProfessional = true;
+    g_timeShiftActive = true;
 }
 
 std::string lf_reply(const nlohmann::json& records)
@@ -88,6 +92,9 @@ std::vector<Seed> seeds()
         {"484a05", LiveRecord().hexid("484a05").trueHeading(0).track(0).roll(-1).ias(-1).json()},
         {"484a06", LiveRecord().hexid("~484a06").emitter("C1").type("GRND").json()},
         {"484a07", LiveRecord().hexid("484a07").altitude(nullptr).altitudeFallback(35000).length(20).json()},
+        {"484a08", LiveRecord().hexid("484a08").dataTime(1e19).json()},
+        {"484a09", LiveRecord().hexid("484a09").dataTime(-1.0).json()},
+        {"484a0a", LiveRecord().hexid("484a0a").dataTime(0).json()},
     };
     out.push_back({"records", lf_reply(records)});
     out.push_back({"slots", lf_reply({{"buffer_4", records}, {"buffer_0", {{"484a01", LiveRecord().json()}}}})});
@@ -121,6 +128,8 @@ void readInput(std::string_view input)
     } catch (const nlohmann::json::exception&) {
         c.live.clear();
     }
+    // The traffic clock reads the last data time while a shift is in force.
+    (void)gf_clockText();
     // What the main loop would take over.
     {
         std::lock_guard lock(g_trafficBufferMutex);

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <set>
+#include <string>
+
 namespace fs = std::filesystem;
 
 class FileReplaceTest : public ztest::WorkDirTest {
@@ -10,11 +14,20 @@ protected:
     void TearDown() override
     {
         gf_failFileWritesAfterForTest(-1);
+        gf_setTempNameForTest(-1, 0);
         ztest::WorkDirTest::TearDown();
     }
     static std::size_t filesIn(const fs::path& folder)
     {
         return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+    }
+    static std::set<std::string> namesIn(const fs::path& folder)
+    {
+        std::set<std::string> names;
+        for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
+            names.insert(e.path().filename().string());
+        }
+        return names;
     }
 };
 
@@ -84,4 +97,36 @@ TEST_F(FileReplaceTest, ALinkStaysALinkAndTheAccessRightsStay)
     EXPECT_EQ(fs::status("data/RealTraffic.lic").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(filesIn("data"), 1u);
+}
+
+
+// A process that crashed while it wrote left temporaries; this process may
+// have got its id. Its own names never fail a save, and the old leftovers go.
+TEST_F(FileReplaceTest, LeftoversOfACrashNeitherFailASaveNorStay)
+{
+    fs::create_directory("out");
+    ztest::writeFile("out/a.xml", "old\n");
+    const auto beforeStart = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    const char* const leftovers[] = {"a.xml.tmp4242-0", "a.xml.tmp4242-3", "b.xml.tmp17-5"};
+    // Names of the same start that are not the helper's own.
+    const char* const others[] = {"a.xml.tmp", "a.xml.tmp4242", "a.xml.tmp4242-0x", "a.xml.tmp-1", "notes.tmp1-2.txt"};
+    for (const char* name : leftovers) {
+        ztest::writeFile(fs::path("out") / name, "cut");
+        fs::last_write_time(fs::path("out") / name, beforeStart);
+    }
+    for (const char* name : others) {
+        ztest::writeFile(fs::path("out") / name, "kept");
+        fs::last_write_time(fs::path("out") / name, beforeStart);
+    }
+    // Written since this process started: another writer's, left alone.
+    ztest::writeFile("out/a.xml.tmp4242-1", "in use");
+
+    gf_setTempNameForTest(4242, 1);  // the next name is the one in use
+    std::string error;
+    ASSERT_TRUE(gf_replaceFile("out/a.xml", "new\n", &error)) << error;
+    EXPECT_EQ(ztest::readFile("out/a.xml"), "new\n");
+    std::set<std::string> expected{"a.xml", "a.xml.tmp4242-1"};
+    expected.insert(std::begin(others), std::end(others));
+    EXPECT_EQ(namesIn("out"), expected);
+    EXPECT_EQ(ztest::readFile("out/a.xml.tmp4242-1"), "in use");
 }

@@ -47,6 +47,9 @@ TEST_F(TrafficClockTest, TheDataTimeCountsOnlyWithAProfessionalSessionAShiftAndA
         {true, true, 0, "05:47:06", {1, 11}},  // no live record yet (an empty batch)
         {false, true, dataTime, "05:47:06", {1, 11}},
         {true, false, dataTime, "05:47:06", {1, 11}},
+        // A data time no calendar holds is never read as a time.
+        {true, true, 1e19, "05:47:06", {1, 11}},
+        {true, true, -1e19, "05:47:06", {1, 11}},
     };
     for (const Case& c : cases) {
         g_rt = {c.professional, c.dataTime};

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -429,6 +430,53 @@ TEST_F(RunPhaseTest, TheLicenceTypeDecidesOnTheTimeShift)
         g_flightRunning = false;
         closed = false;
         mainLoopCycles = 0;
+    }
+}
+
+// With SIM_TIME a run follows the simulator's clock into the past; after a
+// restart the new run asks for live traffic and weather until its own
+// once-a-second task has read the simulator's clock again.
+TEST_F(RunPhaseTest, ARestartSendsNoTimeShiftUntilTheSimulatorsClockSetsItAgain)
+{
+    g_rtLicense = ztest::g_testProKey;
+    g_parSimTime.value = true;
+    g_parSimTime.save();
+    gf_applySimTimeSetting();  // as the start-up does
+    std::atomic<std::int32_t> shiftOfTheFirstRun{0};
+    run(lf_schiphol(0, 0), [&](Duration) {
+        if (g_timeShiftMinutes.load() > 0 && shiftOfTheFirstRun.exchange(g_timeShiftMinutes.load()) == 0) {
+            gf_requestExit(ExitReason::restart, 0);
+        }
+    });
+    waitForTheEnd();
+    ASSERT_GT(shiftOfTheFirstRun.load(), 0) << "the simulator's clock set a shift";
+    ASSERT_EQ(posted(), std::vector<ui::MessageId>{ui::MessageId::app1}) << "a restart";
+
+    si::shutdown();
+    service().clearRequests();
+    ui::headless::clearCalls();
+    mainLoopCycles = 0;
+    gf_applySimTimeSetting();
+    run(lf_schiphol(0, 0), [&](Duration) {
+        if (mainLoopCycles == 300) {
+            closeOnce();
+        }
+    });
+    waitForTheEnd();
+    std::vector<std::string> offsets;
+    for (const standin::RtRequestRecord& r : service().requests()) {
+        if (const auto it = r.fields.find("toffset"); it != r.fields.end()) {
+            offsets.push_back(r.path + " " + it->second);
+        }
+    }
+    ASSERT_FALSE(offsets.empty());
+    const std::string shifted = " " + std::to_string(shiftOfTheFirstRun.load());
+    const auto firstShifted =
+        std::find_if(offsets.begin(), offsets.end(), [&](const std::string& o) { return o.ends_with(shifted); });
+    ASSERT_NE(firstShifted, offsets.end()) << "the new run's task set the shift again";
+    EXPECT_NE(firstShifted, offsets.begin()) << "the first request of the new run is live";
+    for (auto it = offsets.begin(); it != offsets.end(); ++it) {
+        EXPECT_TRUE(it < firstShifted ? it->ends_with(" 0") : it->ends_with(shifted)) << *it;
     }
 }
 

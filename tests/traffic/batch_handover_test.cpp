@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <mutex>
 #include <vector>
 
@@ -53,6 +52,7 @@ protected:
 
 TEST_F(BatchHandoverTest, DueTicksKeepTheTenthsAroundTheMedian)
 {
+    constexpr std::int32_t dayTicks = 24 * 60 * 60 * 100;
     struct Case {
         const char* name;
         std::vector<double> times;
@@ -66,9 +66,12 @@ TEST_F(BatchHandoverTest, DueTicksKeepTheTenthsAroundTheMedian)
         {"even count: the upper middle", {102.0, 100.0}, 12, 0, {1200, 1200 - 200}},
         {"1.27 s after the median, 0.05 s before it", {10.0, 11.27, 9.95}, 18, 5, {1805, 1805 + 120, 1805}},
         {"unsorted, with equal times", {5.0, 3.0, 5.0, 4.0}, 24, 100, {2500, 2500 - 200, 2500, 2500 - 100}},
-        // A record without a data time in a batch that has them is due at once, never wrapped.
+        // A record without a data time in a batch that has them is due at once (a day
+        // back), one far after the median a day ahead: never near the counter's ends.
         {"a time of 0 among real ones", {1748779200.5, 0.0, 1748779201.0}, 30, 1000,
-         {4000, std::numeric_limits<std::int32_t>::min(), 4000 + 50}},
+         {4000, 1000 - dayTicks, 4000 + 50}},
+        {"a time far after the median", {1748779200.0, 4102444800.0, 1748779200.5}, 30, 1000,
+         {4000 - 50, 1000 + dayTicks, 4000}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

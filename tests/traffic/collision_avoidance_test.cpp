@@ -182,6 +182,18 @@ TEST_F(CollisionAvoidance, StaticsAtTheUserGoOneASecondAndOnlyAfterTheUserMoved)
     EXPECT_EQ(g_staticAircraft[2].simStatus, SimStatus::inSim);
 }
 
+// The next run starts with the user where the last one left it (a restart on
+// the same stand): its first check still tests the statics.
+TEST_F(CollisionAvoidance, ARestartForgetsWhereTheUserWasAtTheLastStaticCheck)
+{
+    placeUser(user, true);
+    gf_collisionAvoidance();
+    gf_resetTrafficState();
+    SimAircraft& s = staticAt(1, offsetMetres(user, 20, 0));
+    gf_collisionAvoidance();
+    EXPECT_EQ(s.simStatus, SimStatus::beingRemoved);
+}
+
 TEST_F(CollisionAvoidance, ATaxiingLiveAircraftRemovesTheStaticItRunsInto)
 {
     g_parCollisionLiveParkedGnd.value = true;

@@ -12,6 +12,7 @@
 #include "liveries/aircraft_types.h"
 #include "traffic/lists/ghosts.h"
 #include "traffic/lists/group_removals.h"
+#include "traffic/realtraffic/rt_client.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,48 @@ TEST_F(Creation, AStreamOfOnePointIsErasedWhenItFallsDueAndASecondPointKeepsTheA
     ticks(1);  // tick 300: one second before 400
     EXPECT_EQ(liveCallsigns(), std::vector<std::string>{"KLM102"});
     EXPECT_EQ(g_liveAircraft[0].simStatus, SimStatus::creationRequested);
+}
+
+// Two batches as the reader hands them over, taken in by the main loop's next
+// cycle: records without a data time among timed ones are due at once, records
+// far after their batch's median a day ahead at most.
+TEST_F(Creation, RecordsFarFromTheirBatchsTimesAreDueAtOnceOrADayAhead)
+{
+    constexpr std::int32_t now = 50000;
+    constexpr std::int32_t dayTicks = 24 * 60 * 60 * 100;
+    constexpr double t = 1748779200;
+    constexpr double year2100 = 4102444800;
+    // Each aircraft's next point 5 s on and turning, so that intake takes it as news.
+    const auto at = [](std::uint32_t hexid, const char* callsign, double eastM, double dataTime, bool next = false) {
+        RtLiveRecord r =
+            record(hexid, callsign, offsetMetres(away, next ? 300 : 0, eastM), 0, dataTime, 3000, 250);
+        r.point.track = next ? 20 : 0;
+        return r;
+    };
+    g_trafficTicks = now;
+    RtTrafficClient& c = g_rtTrafficClient;
+    c.live = {at(0x400201, "KLM201", 0, 0),        at(0x400202, "KLM202", 3000, 0),
+              at(0x400203, "KLM203", 6000, t),     at(0x400203, "KLM203", 6000, t + 5, true),
+              at(0x400204, "KLM204", 9000, year2100), at(0x400204, "KLM204", 9000, year2100 + 5, true)};
+    c.handBatch(30);
+    c.live = {at(0x400202, "KLM202", 3000, t + 5, true)};
+    c.handBatch(30);
+    gf_takeDelayedTraffic();
+    ticks(1);
+
+    EXPECT_EQ(liveByKey(0x400201), nullptr) << "its only point, due at once: erased";
+    const AiAircraft* withNext = liveByKey(0x400202);
+    ASSERT_NE(withNext, nullptr);
+    EXPECT_EQ(withNext->simStatus, SimStatus::creationRequested) << "created with its next point";
+    const AiAircraft* timed = liveByKey(0x400203);
+    ASSERT_NE(timed, nullptr);
+    EXPECT_EQ(timed->simStatus, SimStatus::notInSim) << "due 30 s on";
+    const AiAircraft* late = liveByKey(0x400204);
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->simStatus, SimStatus::notInSim);
+    ASSERT_EQ(late->stream.size(), 2u);
+    EXPECT_EQ(late->stream[0].dueTick, now + dayTicks);
+    EXPECT_EQ(late->stream[1].dueTick, now + dayTicks + 1);
 }
 
 TEST_F(Creation, TheCreateRequestCarriesThePositionAttitudeTailNumberAndLivery)

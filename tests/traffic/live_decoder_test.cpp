@@ -292,6 +292,13 @@ TEST_F(LiveDecoderTest, EachRuleOfTheDecoderByCase)
          }},
         {"integer data time", LiveRecord().dataTime(1748779200), {}, true,
          [](const RtLiveRecord& r) { EXPECT_EQ(r.dataTime, 1748779200.0); }},
+        {"data time in the year 2100", LiveRecord().dataTime(4102444800.0), {}, true,
+         [](const RtLiveRecord& r) { EXPECT_EQ(r.dataTime, 4102444800.0); }},
+        // A data time no clock can read refuses the record.
+        {"data time after the year 2100", LiveRecord().dataTime(4102444800.5), {}, false, none},
+        {"data time 1e19", LiveRecord().dataTime(1e19), {}, false, none},
+        {"data time 1e300", LiveRecord().dataTime(1e300), {}, false, none},
+        {"negative data time", LiveRecord().dataTime(-1.5), {}, false, none},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -375,6 +382,8 @@ TEST_F(LiveDecoderTest, EveryRecordsDataTimeCountsButNoneOverwritesItWithZero)
         {LiveRecord().dataTime("101"), 100.5},                  // a time as text is none
         {LiveRecord().hexid("2710").dataTime(101.25), 101.25},  // refused records count too
         {LiveRecord().dataTime(102), 102},
+        {LiveRecord().dataTime(1e19), 102},  // refused, and no time the clock could read
+        {LiveRecord().dataTime(-3600.0), 102},
     };
     for (const Step& s : steps) {
         decode(s.record.json());

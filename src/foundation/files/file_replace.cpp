@@ -1,9 +1,13 @@
 #include "foundation/files/file_replace.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +20,14 @@ namespace {
 
 std::atomic<std::int64_t> lf_failAfterBytes{-1};
 std::atomic<std::uint64_t> lf_tempSerial{0};
+std::atomic<std::int64_t> lf_namePid{-1};
+
+// Names tried for a temporary file before a save gives up.
+constexpr int tempNameAttempts = 100;
+// Temporary files written before this moment are no writer's of this process.
+const std::filesystem::file_time_type lf_processStart = std::filesystem::file_time_type::clock::now();
+std::mutex lf_sweptMutex;
+std::set<std::filesystem::path> lf_sweptFolders;  // under lf_sweptMutex
 
 std::string lf_errnoText(const char* step, int code)
 {
@@ -91,9 +103,67 @@ void lf_syncFolder(const fs::path& file)
     }
 }
 
+bool lf_allDigits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// "<file>.tmp<pid>-<serial>": the name of a temporary file of this helper.
+bool lf_isTempName(std::string_view name)
+{
+    const std::size_t at = name.rfind(".tmp");
+    if (at == std::string_view::npos || at == 0) {
+        return false;
+    }
+    const std::string_view rest = name.substr(at + 4);
+    const std::size_t dash = rest.find('-');
+    return dash != std::string_view::npos && lf_allDigits(rest.substr(0, dash)) && lf_allDigits(rest.substr(dash + 1));
+}
+
+// Removes, once per folder and process, the temporary files that a process
+// ended before their rename. One written since this process started may be a
+// writer's at work and stays. What cannot be listed or removed is left.
+void lf_sweepLeftovers(const fs::path& file)
+{
+    std::error_code ec;
+    const fs::path folder = fs::absolute(file.has_parent_path() ? file.parent_path() : fs::path("."), ec);
+    if (ec) {
+        return;
+    }
+    {
+        const std::lock_guard lock(lf_sweptMutex);
+        if (!lf_sweptFolders.insert(folder).second) {
+            return;
+        }
+    }
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code entry;
+        if (lf_isTempName(it->path().filename().native()) && it->is_regular_file(entry) &&
+            it->last_write_time(entry) < lf_processStart && !entry) {
+            fs::remove(it->path(), entry);
+        }
+    }
+}
+
+// Opens a new temporary file beside path under a name not taken; -1 with errno set on failure.
+int lf_openTemp(const fs::path& path, fs::path& temp)
+{
+    const std::int64_t pid = lf_namePid.load() >= 0 ? lf_namePid.load() : static_cast<std::int64_t>(::getpid());
+    int fd = -1;
+    for (int attempt = 0; attempt < tempNameAttempts && fd < 0; ++attempt) {
+        temp = path;
+        temp += fmt::format(".tmp{}-{}", pid, lf_tempSerial.fetch_add(1));
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) {
+            break;
+        }
+    }
+    return fd;
+}
+
 }  // namespace
 
-bool gf_replaceFile(const fs::path& given, std::string_view content, std::string* error)
+bool gf_replaceFile(const fs::path& given, std::string_view content, std::string* error, ReplaceSync sync)
 {
     // A link is kept: the file it points to is the one replaced.
     fs::path path = given;
@@ -111,9 +181,9 @@ bool gf_replaceFile(const fs::path& given, std::string_view content, std::string
     }
 
     // The temporary file lies beside the target so the rename never crosses a file system.
-    fs::path temp = path;
-    temp += fmt::format(".tmp{}-{}", static_cast<long>(::getpid()), lf_tempSerial.fetch_add(1));
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    lf_sweepLeftovers(path);
+    fs::path temp;
+    const int fd = lf_openTemp(path, temp);
     if (fd < 0) {
         return lf_fail(error, lf_errnoText("open", errno));
     }
@@ -127,7 +197,8 @@ bool gf_replaceFile(const fs::path& given, std::string_view content, std::string
         code = lf_writeAll(fd, content);
         step = "write";
     }
-    if (code == 0 && ::fsync(fd) != 0) {
+    const bool durable = sync == ReplaceSync::durable;
+    if (code == 0 && durable && ::fsync(fd) != 0) {
         code = errno;
         step = "fsync";
     }
@@ -143,7 +214,9 @@ bool gf_replaceFile(const fs::path& given, std::string_view content, std::string
         ::unlink(temp.c_str());
         return lf_fail(error, lf_errnoText(step, code));
     }
-    lf_syncFolder(path);
+    if (durable) {
+        lf_syncFolder(path);
+    }
     return true;
 }
 
@@ -160,4 +233,10 @@ bool gf_replaceFileFrom(const fs::path& path, const std::function<void(std::ostr
 void gf_failFileWritesAfterForTest(std::int64_t bytes)
 {
     lf_failAfterBytes.store(bytes);
+}
+
+void gf_setTempNameForTest(std::int64_t pid, std::uint64_t nextSerial)
+{
+    lf_namePid.store(pid);
+    lf_tempSerial.store(nextSerial);
 }

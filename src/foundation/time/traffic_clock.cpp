@@ -37,11 +37,17 @@ void gf_setRtClockSource(RtClockSource source)
     g_rtClockSource = source;
 }
 
+bool gf_isReadableDataTime(double seconds)
+{
+    return seconds >= 0 && seconds <= g_latestDataTimeS;
+}
+
 std::int64_t gf_trafficClockSeconds(bool* shifted)
 {
     const RtClockSource source = g_rtClockSource;
     const RtClockState rt = source != nullptr ? source() : RtClockState{};
-    const bool useDataTime = rt.professional && g_timeShiftActive && rt.dataTime != 0;
+    const bool useDataTime =
+        rt.professional && g_timeShiftActive && rt.dataTime != 0 && gf_isReadableDataTime(rt.dataTime);
     if (shifted != nullptr) {
         *shifted = useDataTime;
     }

@@ -18,6 +18,10 @@ struct RtClockState {
     double dataTime = 0;        // service time (seconds) of the last decoded live record; 0 when none
 };
 using RtClockSource = RtClockState (*)();
+// The last data time read as a time: 2100-01-01 00:00:00 UTC, in seconds.
+inline constexpr double g_latestDataTimeS = 4102444800.0;
+// A data time from outside that the clock can read: 0 (none) up to the year 2100.
+bool gf_isReadableDataTime(double seconds);
 // The RealTraffic client installs its source once; without one the clock is the present.
 void gf_setRtClockSource(RtClockSource source);
 

@@ -2,6 +2,7 @@
 
 #include "foundation/geo.h"
 #include "foundation/log.h"
+#include "foundation/time/traffic_clock.h"
 #include "shell/window/status_line.h"
 #include "simlink/connection/sim_messages.h"
 #include "traffic/decoding/hex_id.h"
@@ -205,8 +206,12 @@ void RtTrafficClient::processLine()
         TrackPoint& p = w.point;
         const LiveDecodeInputs& in = decodeInputs;
 
-        // A record without a data time leaves the last one standing.
+        // A record without a data time leaves the last one standing; one with a
+        // time no clock can read is refused and leaves it too.
         w.dataTime = gf_recordNumberOr(reply, liveidx::dataTime, 0);
+        if (!gf_isReadableDataTime(w.dataTime)) {
+            return;
+        }
         if (w.dataTime > 0) {
             lastDataTime = w.dataTime;
         }

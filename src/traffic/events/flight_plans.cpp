@@ -107,8 +107,10 @@ std::string gf_flightPlanText(const AircraftRecord& a)
 
 bool gf_writeFlightPlan(const fs::path& path, const AircraftRecord& aircraft)
 {
+    // Written whole but not waited for on the disk: the write holds the main
+    // loop, and the folder goes at exit anyway.
     std::string error;
-    if (!gf_replaceFile(path, gf_flightPlanText(aircraft), &error)) {
+    if (!gf_replaceFile(path, gf_flightPlanText(aircraft), &error, ReplaceSync::unsynced)) {
         gf_logWarning(fmt::format("could not write {}: {}", path.string(), error));
         return false;
     }

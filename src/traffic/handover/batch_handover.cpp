@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <limits>
 #include <mutex>
 
 namespace {
@@ -17,13 +16,15 @@ namespace {
 constexpr double tenthsPerSecond = 10;
 constexpr double ticksPerTenth = 10;
 
-// A due tick far outside the counter's range (a record without a data time in
-// a batch that has them) saturates instead of wrapping.
-std::int32_t lf_saturatedTick(double tick)
+// A due tick is kept within a day of the present tick. A record far from its
+// batch's median (one without a data time in a batch that has them) is then
+// still due at once, or a day ahead, and no later step on due ticks (a lead
+// time, the tick after the last point) can leave the counter's range.
+constexpr double dueReachTicks = 24.0 * 60 * 60 * g_ticksPerSecond;  // one day
+
+std::int32_t lf_dueTickNear(double tick, std::int32_t now)
 {
-    constexpr double lo = std::numeric_limits<std::int32_t>::min();
-    constexpr double hi = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(std::clamp(tick, lo, hi));
+    return static_cast<std::int32_t>(std::clamp(tick, now - dueReachTicks, now + dueReachTicks));
 }
 
 }  // namespace
@@ -40,10 +41,11 @@ void RtTrafficClient::handBatch(int delaySeconds)
     }
     std::sort(batchTimes.begin(), batchTimes.end());
     const double median = batchTimes[batchTimes.size() / 2];
-    const double base = static_cast<double>(delaySeconds) * g_ticksPerSecond + g_trafficTicks.load();
+    const std::int32_t now = g_trafficTicks.load();
+    const double base = static_cast<double>(delaySeconds) * g_ticksPerSecond + now;
     for (RtLiveRecord& r : live) {
         const double tenths = std::trunc((r.dataTime - median) * tenthsPerSecond);
-        r.point.dueTick = lf_saturatedTick(base + ticksPerTenth * tenths);
+        r.point.dueTick = lf_dueTickNear(base + ticksPerTenth * tenths, now);
     }
     if (delaySeconds <= 0) {
         // A batch without delay is never queued behind another one.

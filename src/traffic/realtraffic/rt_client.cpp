@@ -52,6 +52,9 @@ void RtClient::reset()
     reply.clear();  // keeps its kind, emptied
     replyText.clear();
     shortReply.clear();
+    // Both clients send the one offset; the next run asks for live traffic
+    // until its time shift is set again.
+    g_timeShiftMinutes = 0;
     stop = false;
 }
 

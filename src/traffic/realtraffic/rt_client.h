@@ -48,8 +48,8 @@ public:
     std::string guidCopy() const;
     void setGuid(std::string id);
 
-    // Empties the session id and the request texts and clears the stop
-    // request; rrl and wrrl keep their values.
+    // Empties the session id and the request texts, sets the time offset the
+    // requests send to 0 and clears the stop request; rrl and wrrl keep their values.
     void reset();
 
     nlohmann::json reply;        // the one live record being decoded

@@ -16,6 +16,7 @@
 #include "simlink/connection/sim_messages.h"
 #include "traffic/creation/livery_choice.h"
 #include "traffic/creation/post_creation.h"
+#include "traffic/events/collision_avoidance.h"
 #include "traffic/lists/coupled_check.h"
 #include "traffic/lists/ghosts.h"
 #include "traffic/lists/time_shift_removals.h"
@@ -112,6 +113,8 @@ void gf_resetTrafficState()
     g_staticAircraft.clear();
     g_parkedLiveList.clear();
     g_coupledCheckIds.clear();
+    // The next run tests the statics at the user's first position, wherever it is.
+    g_userPosAtStaticCheck = LatLon{};
 
     const std::lock_guard lock(g_trafficBufferMutex);
     // The feed's counters go with the buffer: a restart in the middle of a batch
