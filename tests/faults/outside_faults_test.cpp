@@ -2,7 +2,8 @@
 // service down, refusing, failing, stalling, sending broken or huge replies at
 // the login and to the weather reader; the simulator quitting or losing the
 // connection in the middle of a flight; a Community folder with link loops and
-// files that cannot be read. In every case the program either keeps
+// files that cannot be read; the download server sending an airport file
+// without end or so slowly that it never ends. In every case the program either keeps
 // working until the user closes it or ends by itself, and then ends cleanly
 // within 30 s, with every stored file whole.
 //
@@ -53,6 +54,7 @@ struct World {
     standin::StandinServer& server;
     standin::RtService& rt;
     const std::vector<std::string>& log;
+    standin::StandinServer& downloads;
 };
 
 struct OutsideFault {
@@ -62,6 +64,8 @@ struct OutsideFault {
     std::function<bool(const World&)> met;  // the program has met the fault
     Outcome outcome;
     std::function<void(const fs::path& packages)> folders = {};  // the simulator's folders, before the start
+    // The download server's files (below its folder) and knobs, before the start.
+    std::function<void(standin::StandinServer& downloads, const fs::path& files)> downloads = {};
 };
 
 bool lf_logged(const World& w, const std::string& part)
@@ -90,6 +94,26 @@ std::function<void(standin::StandinServer&, standin::RtService&)> lf_knob(standi
 }
 
 const std::size_t hugeBytes = std::size_t{256} << 20;
+
+// The user stands at Schiphol, which has no airport file of its own: the main
+// loop asks the server for the stock one, which comes with the fault.
+std::function<void(standin::StandinServer&, const fs::path&)> lf_stockAirportFile(standin::ReplyFault fault)
+{
+    return [fault = std::move(fault)](standin::StandinServer& downloads, const fs::path& files) {
+        ztest::writeFile(files / "MSFS" / "archive" / "stock" / "EHAM.xml", "<parkpositions/>");
+        downloads.knobs().add(fault);
+    };
+}
+
+std::function<bool(const World&)> lf_downloadAsked(std::string path)
+{
+    return [path = std::move(path)](const World& w) {
+        const auto seen = w.downloads.requests();
+        return std::any_of(seen.begin(), seen.end(), [&](const auto& r) { return r.path == path; });
+    };
+}
+
+const char* const stockFilePath = "/downloads/MSFS/archive/stock/EHAM.xml";
 
 // A Community folder as users break it: links back into it (followed blindly,
 // every level doubles the walk), a package linked in twice, and scenery files
@@ -155,6 +179,13 @@ const OutsideFault faults[] = {
     // The simulator's folders, scanned for add-on airports at the start.
     {"CommunityFolderWithLinkLoopsAndUnreadableFiles", [](auto&, auto&) {}, "", lf_logs("Airports scan successful"),
      Outcome::keepsWorking, lf_brokenCommunity},
+    // The main loop's airport file: refused at its size; a slow one ends at the close.
+    {"AirportFileWithoutEnd", [](auto&, auto&) {}, "", lf_logs("refused: larger than 16777216 bytes"),
+     Outcome::keepsWorking, {}, lf_stockAirportFile({.pathPrefix = stockFilePath, .endless = true})},
+    {"AirportFileTricklesWithoutEnd", [](auto&, auto&) {}, "", lf_downloadAsked(stockFilePath), Outcome::keepsWorking,
+     {},
+     lf_stockAirportFile({.pathPrefix = stockFilePath, .endless = true, .trickleBytes = 100,
+                          .trickleInterval = std::chrono::milliseconds(50)})},
 };
 
 // gtest names a case by its name (not by its bytes).
@@ -217,10 +248,13 @@ TEST_P(OutsideFaults, TheProgramCopesAndEndsCleanly)
     if (fault.folders) {
         fault.folders(root() / "msfs" / "Packages");
     }
+    if (fault.downloads) {
+        fault.downloads(folder->server, root() / "server");
+    }
     ASSERT_TRUE(program.start(work()));
 
     std::vector<std::string> lines;
-    const World world{rtServer, rt->service(), lines};
+    const World world{rtServer, rt->service(), lines, folder->server};
     int code = -1;
     ASSERT_TRUE(x::waitFor(
         [&] {
