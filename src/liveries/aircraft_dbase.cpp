@@ -9,6 +9,7 @@
 #include "liveries/dbase_registrations.h"
 #include "liveries/liveries_error_codes.h"
 #include "foundation/program_paths.h"
+#include "shell/exit/exit_request.h"
 #include "shell/startup/data_downloads.h"
 
 #include <fmt/format.h>
@@ -267,6 +268,10 @@ bool gf_readDbase()
 {
     const fs::path& path = g_dbaseTempFile();
     if (!gf_updateDbase(path)) {
+        if (gf_exitOrStopPending()) {
+            gf_logLine("the data base was not read: the program is exiting");
+            return false;
+        }
         throw zvk::SysErrorException(errc::dbaseDownloadFailed, errc::dbaseDownloadFailedText);
     }
     gf_readDbaseFile(path);

@@ -47,9 +47,10 @@ extern RegcodeTable g_regcodeTable;
 const std::filesystem::path& g_dbaseTempFile();
 
 // Downloads the data base from the download server, reads it and deletes the
-// file. Returns true; every failure throws: sys error 23 (download), user
-// errors 60 (not XML) and 61 (a required section empty), sys errors 288 and
-// 299, the run-time error of a bad airline code.
+// file. Returns true; false, with nothing read, when the program's exit ended
+// the download (the exit is under way: no error). Every failure throws: sys
+// error 23 (download), user errors 60 (not XML) and 61 (a required section
+// empty), sys errors 288 and 299, the run-time error of a bad airline code.
 bool gf_readDbase();
 
 // Reads an unpacked data-base file into the tables (steps after the download;

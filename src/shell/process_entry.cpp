@@ -11,12 +11,24 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+constexpr int lf_lockFileUnusableCode = 2;
+}  // namespace
+
 int gf_processEntry()
 {
     // A second instance leaves at once: no window, no message, and the running
     // instance's log files untouched (the log is opened only after this test).
-    if (!os::acquireSingleInstance(g_singleInstanceName)) {
+    const os::InstanceGuardResult guard = os::acquireSingleInstance(g_singleInstanceName);
+    if (guard.state == os::InstanceGuard::heldElsewhere) {
         return -1;
+    }
+    if (guard.state == os::InstanceGuard::unusable) {
+        // Without the guard a second instance could not be told apart; no window
+        // or log exists yet, so the terminal is the only place to say it.
+        std::fprintf(stderr, "%s cannot use its lock file %s: %s\n", g_programName, guard.lockFile.c_str(),
+                     guard.reason.c_str());
+        return lf_lockFileUnusableCode;
     }
     // From here on a stop request waits for the window, which takes it as a close.
     const bool stopRequestsWatched = os::installStopSignals();

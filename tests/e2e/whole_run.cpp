@@ -11,6 +11,7 @@
 #include "shell/process_entry.h"
 #include "shell/run/shell_sleep.h"
 #include "standin_server.h"
+#include "support/drawn_texts.h"
 #include "support/test_env.h"
 
 #include <pugixml.hpp>
@@ -147,6 +148,7 @@ public:
         startSimulator();
         startClocks();
         ui::headless::reset();
+        watchPaints();
         r_.exitCode = gf_processEntry();
         r_.endSimSeconds = si::simSeconds();
         // The simulator runs on after the program: what it was asked last takes effect on its next frames.
@@ -232,6 +234,19 @@ private:
             closeAsked_ = true;
             ui::headless::postAction([] { ui::headless::clickCloseBox(); });
         }
+    }
+
+    // Every paint of the window, on the thread that paints (this one, in the program's message loop).
+    void watchPaints()
+    {
+        ui::headless::setPaintObserver([this](const std::vector<ui::headless::PaintOp>& ops) {
+            ++r_.paints;
+            for (std::string& fault : drawnTextFaults(ops)) {
+                if (std::find(r_.paintFaults.begin(), r_.paintFaults.end(), fault) == r_.paintFaults.end()) {
+                    r_.paintFaults.push_back(std::move(fault));
+                }
+            }
+        });
     }
 
     Snapshot snapshot()

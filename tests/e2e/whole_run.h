@@ -79,6 +79,10 @@ struct RunResult {
     double endSimSeconds = 0;
     // output/LiveriesScanned.xml as laid out, and what a rescan added to it.
     std::vector<InstalledLivery> liveries;
+    // The window's paints, and what was wrong with the texts they drew
+    // (ztest::drawnTextFaults), each fault once.
+    std::size_t paints = 0;
+    std::vector<std::string> paintFaults;
 };
 
 // Runs the program the first time it is called; every later call returns the same result.

@@ -222,6 +222,16 @@ TEST_F(WholeRun, TheProgramRunsTwentySimulatedMinutesRestartsOnceAndEndsOnTheClo
     }
 }
 
+// Every text the window drew in the run, the statuses of the parking and the
+// demo airport's long name among them, as a user sees it: no box glyph of a
+// control character, no text running into the next one of its line.
+TEST_F(WholeRun, TheWindowsTextsHoldNoControlCharacterAndNoneRunsIntoTheNext)
+{
+    const RunResult& r = run();
+    EXPECT_GT(r.paints, 100U) << "the window was painted through the run";
+    EXPECT_EQ(r.paintFaults, std::vector<std::string>{});
+}
+
 // What the live aircraft created in a part of the run wore.
 struct LiveryCheck {
     std::set<std::string> callsigns;

@@ -2,7 +2,8 @@
 // service down, refusing, failing, stalling, sending broken or huge replies at
 // the login and to the weather reader; the simulator quitting or losing the
 // connection in the middle of a flight; a Community folder with link loops and
-// files that cannot be read. In every case the program either keeps
+// files that cannot be read; the download server sending an airport file
+// without end or so slowly that it never ends. In every case the program either keeps
 // working until the user closes it or ends by itself, and then ends cleanly
 // within 30 s, with every stored file whole.
 //
@@ -53,6 +54,7 @@ struct World {
     standin::StandinServer& server;
     standin::RtService& rt;
     const std::vector<std::string>& log;
+    standin::StandinServer& downloads;
 };
 
 struct OutsideFault {
@@ -63,6 +65,8 @@ struct OutsideFault {
     Outcome outcome;
     std::function<void(const fs::path& packages)> folders = {};  // the simulator's folders, before the start
     std::function<void(const World&)> afterTheEnd = {};          // more checks once the program has ended
+    // The download server's files (below its folder) and knobs, before the start.
+    std::function<void(standin::StandinServer& downloads, const fs::path& files)> downloads = {};
 };
 
 bool lf_logged(const World& w, const std::string& part)
@@ -100,6 +104,26 @@ void lf_sessionEndedOnce(const World& w)
     EXPECT_FALSE(logouts[0].fields.at("GUID").empty());
     EXPECT_EQ(w.rt.activeSessions(), 0U);
 }
+
+// The user stands at Schiphol, which has no airport file of its own: the main
+// loop asks the server for the stock one, which comes with the fault.
+std::function<void(standin::StandinServer&, const fs::path&)> lf_stockAirportFile(standin::ReplyFault fault)
+{
+    return [fault = std::move(fault)](standin::StandinServer& downloads, const fs::path& files) {
+        ztest::writeFile(files / "MSFS" / "archive" / "stock" / "EHAM.xml", "<parkpositions/>");
+        downloads.knobs().add(fault);
+    };
+}
+
+std::function<bool(const World&)> lf_downloadAsked(std::string path)
+{
+    return [path = std::move(path)](const World& w) {
+        const auto seen = w.downloads.requests();
+        return std::any_of(seen.begin(), seen.end(), [&](const auto& r) { return r.path == path; });
+    };
+}
+
+const char* const stockFilePath = "/downloads/MSFS/archive/stock/EHAM.xml";
 
 // A Community folder as users break it: links back into it (followed blindly,
 // every level doubles the walk), a package linked in twice, and scenery files
@@ -168,6 +192,13 @@ const OutsideFault faults[] = {
     // The simulator's folders, scanned for add-on airports at the start.
     {"CommunityFolderWithLinkLoopsAndUnreadableFiles", [](auto&, auto&) {}, "", lf_logs("Airports scan successful"),
      Outcome::keepsWorking, lf_brokenCommunity},
+    // The main loop's airport file: refused at its size; a slow one ends at the close.
+    {"AirportFileWithoutEnd", [](auto&, auto&) {}, "", lf_logs("refused: larger than 16777216 bytes"),
+     Outcome::keepsWorking, {}, {}, lf_stockAirportFile({.pathPrefix = stockFilePath, .endless = true})},
+    {"AirportFileTricklesWithoutEnd", [](auto&, auto&) {}, "", lf_downloadAsked(stockFilePath), Outcome::keepsWorking,
+     {}, {},
+     lf_stockAirportFile({.pathPrefix = stockFilePath, .endless = true, .trickleBytes = 100,
+                          .trickleInterval = std::chrono::milliseconds(50)})},
 };
 
 // gtest names a case by its name (not by its bytes).
@@ -230,10 +261,13 @@ TEST_P(OutsideFaults, TheProgramCopesAndEndsCleanly)
     if (fault.folders) {
         fault.folders(root() / "msfs" / "Packages");
     }
+    if (fault.downloads) {
+        fault.downloads(folder->server, root() / "server");
+    }
     ASSERT_TRUE(program.start(work()));
 
     std::vector<std::string> lines;
-    const World world{rtServer, rt->service(), lines};
+    const World world{rtServer, rt->service(), lines, folder->server};
     int code = -1;
     ASSERT_TRUE(x::waitFor(
         [&] {

@@ -1,12 +1,15 @@
 #include "foundation/files/download.h"
 #include "foundation/program_paths.h"
 #include "foundation/files/zip_archive.h"
+#include "shell/exit/exit_request.h"
 #include "standin_server.h"
 #include "support/logged_test.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -35,7 +38,11 @@ protected:
     std::string url(const std::string& path) const { return server.downloadBaseUrl() + path; }
 
     // Short limits, so a stalled server fails the test's download in about a second.
-    static constexpr DownloadLimits quick{.connectTimeoutMs = 1000, .lowSpeedBytesPerSecond = 1, .lowSpeedTimeSeconds = 1};
+    static constexpr DownloadLimits quick{.connectTimeoutMs = 1000,
+                                          .lowSpeedBytesPerSecond = 1,
+                                          .lowSpeedTimeSeconds = 1,
+                                          .maxBytes = 1 << 20,
+                                          .totalTimeoutMs = 5000};
 
     fs::path serverRoot;
     standin::StandinServer server;
@@ -79,6 +86,78 @@ TEST_F(DownloadTest, FailuresLeaveNoFileBehind)
         EXPECT_FALSE(fs::exists("EHAM.xml")) << c.name;
         EXPECT_FALSE(fs::exists("EHAM.xml.part")) << c.name;
     }
+}
+
+// A server that sends without end, or so slowly that a download never ends,
+// is refused by the download's limits, each with its line; a file within them arrives.
+TEST_F(DownloadTest, ADownloadBeyondItsSizeOrTimeIsRefusedAndLogged)
+{
+    const DownloadLimits limits{.connectTimeoutMs = 1000,
+                                .lowSpeedBytesPerSecond = 64,
+                                .lowSpeedTimeSeconds = 30,
+                                .maxBytes = 100000,
+                                .totalTimeoutMs = 1500};
+    const std::string address = url("MSFS/archive/stock/EHAM.xml");
+    const std::string tooLarge = "===> download of " + address + " refused: larger than 100000 bytes";
+    const std::string tooLong = "===> download of " + address + " refused: not done within 1.5 s";
+    const struct {
+        const char* name;
+        standin::ReplyFault fault;
+        const char* logged;  // nullptr: it arrives
+    } cases[] = {
+        {"a body without end", {.endless = true}, tooLarge.c_str()},
+        {"a larger file, its length told", {.padToBytes = 100001}, tooLarge.c_str()},
+        {"a file just within the size", {.padToBytes = 100000}, nullptr},
+        // 2000 bytes a second: far above the slowest speed allowed, but never done.
+        {"a body without end, slowly", {.endless = true, .trickleBytes = 100, .trickleInterval = 50ms},
+         tooLong.c_str()},
+        {"a file slowly but in time", {.trickleBytes = 4, .trickleInterval = 20ms}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.knobs().clear();
+        server.knobs().add(c.fault);
+        const auto before = std::chrono::steady_clock::now();
+        const bool arrived = gf_downloadToFile(handle.get(), address, "EHAM.xml", true, limits);
+        EXPECT_LT(std::chrono::steady_clock::now() - before, 10s);
+        EXPECT_EQ(arrived, c.logged == nullptr);
+        EXPECT_EQ(fs::exists("EHAM.xml"), arrived);
+        EXPECT_FALSE(fs::exists("EHAM.xml.part"));
+        if (c.logged != nullptr) {
+            EXPECT_TRUE(logHas(c.logged)) << c.logged;
+        } else {
+            EXPECT_TRUE(ztest::readFile("EHAM.xml").starts_with("<airport/>"));
+        }
+    }
+}
+
+// The program's exit ends a download at once, whatever its limits would allow,
+// and says so; the exit is no failure of the server.
+TEST_F(DownloadTest, AnExitEndsADownloadAtOnce)
+{
+    server.knobs().add({.stall = true});
+    gf_setExitRequestHookForTest(+[](ExitReason, int) {});
+    const std::string address = url("MSFS/archive/stock/EHAM.xml");
+    const DownloadLimits patient{.maxBytes = 1 << 20, .totalTimeoutMs = 600000};  // stalls end after 30 s
+    auto download = std::async(std::launch::async, [&] {
+        return gf_downloadToFile(handle.get(), address, "EHAM.xml", false, patient);
+    });
+    while (server.requests().empty()) {
+        std::this_thread::yield();
+    }
+    const auto before = std::chrono::steady_clock::now();
+    gf_requestExit(ExitReason::userClosedSim, 0);
+    ASSERT_EQ(download.wait_for(5s), std::future_status::ready) << "the download goes on beside the exit";
+    EXPECT_FALSE(download.get());
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 2s);
+    EXPECT_TRUE(logHas("download of " + address + " ended: the program is exiting"));
+    EXPECT_FALSE(fs::exists("EHAM.xml"));
+    EXPECT_FALSE(fs::exists("EHAM.xml.part"));
+    // Nothing is asked any more while the exit runs.
+    EXPECT_FALSE(gf_downloadToFile(handle.get(), url("release/version.json"), "version.json", false, patient));
+    EXPECT_EQ(server.requests().size(), 1U);
+    gf_resetExitForTest();
+    gf_setExitRequestHookForTest(nullptr);
 }
 
 TEST_F(DownloadTest, ATargetThatCannotBeWrittenIsLoggedAndFails)

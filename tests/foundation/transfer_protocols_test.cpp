@@ -105,7 +105,7 @@ TEST_F(TransferProtocolsTest, PlainHttpToAnotherHostIsRefusedBeforeAnyConnection
 
     // The downloader: refused and logged, no file, nothing connected.
     const std::string url = other.url("/downloads/release/setup_Zavik_v10.5.0.zip");
-    EXPECT_FALSE(gf_downloadToFile(handle.get(), url, "setup.zip", true));
+    EXPECT_FALSE(gf_downloadToFile(handle.get(), url, "setup.zip", true, gf_downloadLimits(DownloadKind::installer)));
     EXPECT_TRUE(logHas("===> download refused: " + url + " is neither https nor on this machine"));
     EXPECT_FALSE(fs::exists("setup.zip"));
     EXPECT_FALSE(fs::exists("setup.zip.part"));

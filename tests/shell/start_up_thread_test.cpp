@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -421,11 +422,51 @@ TEST_F(StartUpThreadTest, TheTimeShiftBoxesAreUsableOnlyWithoutSimTime)
 TEST_F(StartUpThreadTest, APendingExitOrStopEndsTheStartUpBeforeTheRunPhase)
 {
     writeSettings();
-    g_stopRequested = true;  // the window was closed during the livery step
+    // The window is closed during the livery step, while it fetches the registration codes.
+    server.knobs().add({.pathPrefix = "/downloads/aig/", .delay = std::chrono::minutes(1)});
+    std::thread user([this] {
+        const auto asked = [this] {
+            const auto seen = server.requests();
+            return std::any_of(seen.begin(), seen.end(), [](const auto& r) { return r.path.starts_with("/downloads/aig/"); });
+        };
+        while (!asked()) {
+            std::this_thread::yield();
+        }
+        g_stopRequested = true;
+    });
     startUp();
+    user.join();
     EXPECT_NE(statusText(), doneText);
     EXPECT_EQ(g_exitReason.load(), ExitReason::notYetSet) << "no further exit request";
     EXPECT_TRUE(g_dbaseLoaded) << "the data part ran";
+}
+
+// The window closed while the data base is on its way: the download ends at
+// once, the start-up ends there, and the close's exit is the only one (no
+// system error, nothing on the error line).
+TEST_F(StartUpThreadTest, ACloseDuringTheDataBaseDownloadEndsTheStartUpWithoutAnError)
+{
+    writeSettings();
+    server.knobs().add({.pathPrefix = "/downloads/dbase/", .stall = true});
+    std::thread user([this] {
+        const auto asked = [this] {
+            const auto seen = server.requests();
+            return std::any_of(seen.begin(), seen.end(), [](const auto& r) { return r.path.starts_with("/downloads/dbase/"); });
+        };
+        while (!asked()) {
+            std::this_thread::yield();
+        }
+        gf_requestExit(ExitReason::userClosedSim, 0);
+    });
+    startUp();
+    user.join();
+
+    EXPECT_EQ(errorText(), "");
+    EXPECT_EQ(g_exitReason.load(), ExitReason::userClosedSim) << "no system error after the close";
+    EXPECT_TRUE(logHas("download of " + server.downloadBaseUrl() + "dbase/dbase.zip ended: the program is exiting"));
+    EXPECT_FALSE(g_dbaseLoaded);
+    EXPECT_NE(statusText(), doneText);
+    EXPECT_FALSE(fs::exists(g_dbaseZip()));
 }
 
 TEST_F(StartUpThreadTest, TheStartHoldsWhenRealTrafficWasLastAskedUnderTwoSecondsAgo)

@@ -4,6 +4,7 @@
 #include "shell/window/window_display.h"
 #include "shell/window_fixture.h"
 #include "shell/window/window_requests.h"
+#include "support/drawn_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -280,17 +281,17 @@ const std::vector<PaintCase>& lf_cases()
         {"the object id beside its box",
          [] {
              g_parCallsign2Objectid.assign("KLM123");
-             g_window.setText(&MainWindow::objectIdText, "object id 42");
+             g_window.setText(&MainWindow::objectIdText, "= 42");
          },
-         {{"object id 42", 580, 259, black}},
+         {{"= 42", 580, 259, black}},
          {},
          std::nullopt,
          std::nullopt,
          std::nullopt},
         {"no object id without a query",
-         [] { g_window.setText(&MainWindow::objectIdText, "object id 42"); },
+         [] { g_window.setText(&MainWindow::objectIdText, "= 42"); },
          {},
-         {"object id 42"},
+         {"= 42"},
          std::nullopt,
          std::nullopt,
          std::nullopt},
@@ -418,6 +419,77 @@ TEST_F(WindowPaintingTest, ATextThatCannotBeConvertedIsLoggedAndLeftOut)
         logged = logged || (line.starts_with(bad + " conversion exception ") && line.ends_with("error code: 1113"));
     }
     EXPECT_TRUE(logged);
+}
+
+// What the window shows beside the demo's flight, and a park airport whose
+// name is too long for its place: every text is drawn without its control
+// characters, and none runs into the next text of its line, which cuts it.
+TEST_F(WindowPaintingTest, NoTextHoldsAControlCharacterOrRunsIntoTheNextOfItsLine)
+{
+    const std::string longName = "Aeropuerto Internacional de la Ciudad de México Benito Juárez";
+    const struct {
+        const char* name;
+        std::string airportName;
+        std::string publisher;
+        std::function<void()> setUp;
+        int nextTextX;  // where the next text of the name's line begins
+    } cases[] = {
+        {"the demo's airport", "Amsterdam Airport Schiphol", "Northwind Scenery", [] {}, 430},
+        {"a long name before the quality", longName, "Northwind Scenery", [] {}, 430},
+        {"a long name before the soft options", longName, "Pub", [] { g_window.softOptionsUsed = true; }, 370},
+        {"a long name with park traffic only", longName, "Pub",
+         [] {
+             g_parRtParktrafficOnly.value = true;
+             g_window.setText(&MainWindow::reservedStand, "G3");
+         },
+         571},
+    };
+    openWindow();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetState();
+        g_window.simConnected = true;
+        g_window.simRunning = true;
+        g_window.setText(&MainWindow::simName, "KittyHawk");
+        g_window.setText(&MainWindow::userStand, "G3");
+        g_window.setText(&MainWindow::userTitle, "Standin Airliner KLM");
+        g_window.rtNotStarted = false;
+        g_window.rtAuthenticated = true;
+        g_window.setText(&MainWindow::rtLicenseText, "RT standard license, 30 days left");
+        g_window.weatherLight = g_lightRunning;
+        g_window.trafficLight = g_lightRunning;
+        g_window.qnhShown = 1013;
+        g_window.liveCount = 12;
+        gf_showLiveryCount(9);
+        gf_showAirportFileCounts(1, 1);
+        gf_showParkAirport("EHAM (AMS)");
+        g_window.parkFileValid = true;
+        g_window.setText(&MainWindow::parkAirportName, c.airportName);
+        g_window.setText(&MainWindow::parkAirportPublisher, c.publisher);
+        g_window.setText(&MainWindow::qualityText, "87%");
+        gf_showTrafficWeek(0);
+        g_window.standCount = 44;
+        g_window.parkedLiveCount = 3;
+        g_window.meanLiveParkHours = 2.5f;
+        g_window.maxPark = 40;
+        g_window.maxParkPercent = 90;
+        g_window.parkedStaticCount = 5;
+        gf_showStatus("Parking adjustments: 0 to be removed, 5 to be added\n", false);
+        c.setUp();
+
+        const std::vector<PaintOp> ops = headless::paint();
+        EXPECT_EQ(ztest::drawnTextFaults(ops), std::vector<std::string>{});
+        EXPECT_NE(headless::findText(ops, "Parking adjustments: 0 to be removed, 5 to be added"), nullptr);
+        const std::string full = " " + c.airportName + ", " + c.publisher + ", wk=0";
+        const PaintOp* name = nullptr;
+        for (const PaintOp& op : ops) {
+            name = op.kind == PaintOp::Kind::text && op.at.x == 85 && op.at.y == 399 ? &op : name;
+        }
+        ASSERT_NE(name, nullptr);
+        EXPECT_TRUE(full.starts_with(name->text)) << name->text;
+        EXPECT_GT(name->text.size(), 20U) << "cut where the next text begins, not before";
+        EXPECT_LE(85 + headless::textWidth(name->text), c.nextTextX) << name->text;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "standin_fixture.h"
 
+#include <filesystem>
+
 using namespace standin_test;
 
 namespace {
@@ -115,6 +117,22 @@ TEST_F(StandinRecording, LimitDropsTheOldest)
     EXPECT_EQ(lf_texts(si::recordedCalls()),
               (std::vector<std::string>{"unsubscribeFromSystemEvent(2)", "unsubscribeFromSystemEvent(3)",
                                         "unsubscribeFromSystemEvent(4)"}));
+}
+
+// The demo runs for as long as its user likes: its simulator keeps no calls,
+// only their counts, so their memory does not grow with the run.
+TEST_F(StandinRecording, TheDemoScenarioKeepsNoCalls)
+{
+    si::Scenario demo = si::loadScenarioFile(std::filesystem::path(ZAVIK_SOURCE_DIR) / "tools" / "demo" /
+                                             "simulator-scenario.json");
+    demo.trace.reset();  // its trace file would go beside the scenario, into the source tree
+    const sc::Handle h = connect(demo);
+    for (sc::EventId id = 1; id <= 4; ++id) {
+        sc::unsubscribeFromSystemEvent(h, id);
+    }
+    si::stepSeconds(5);
+    EXPECT_EQ(si::callCount(si::CallKind::unsubscribeFromSystemEvent), 4u);
+    EXPECT_TRUE(si::recordedCalls().empty());
 }
 
 TEST_F(StandinRecording, InjectedFailuresTakeTheNthCallsOfAKind)

@@ -1,5 +1,6 @@
 #include "support/test_env.h"
 
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <fstream>
@@ -76,13 +77,23 @@ std::vector<std::string> readLines(const fs::path& path)
     return lines;
 }
 
-int runProgram(const fs::path& program, const std::vector<std::string>& args, const fs::path& workDir)
+int runProgram(const fs::path& program, const std::vector<std::string>& args, const fs::path& workDir,
+               std::string* errorOutput)
 {
+    int pipeFds[2] = {-1, -1};
+    if (errorOutput != nullptr && pipe(pipeFds) != 0) {
+        return -1;
+    }
     const pid_t pid = fork();
     if (pid < 0) {
         return -1;
     }
     if (pid == 0) {
+        if (errorOutput != nullptr) {
+            dup2(pipeFds[1], STDERR_FILENO);
+            close(pipeFds[0]);
+            close(pipeFds[1]);
+        }
         if (chdir(workDir.c_str()) != 0) {
             _exit(126);
         }
@@ -96,6 +107,21 @@ int runProgram(const fs::path& program, const std::vector<std::string>& args, co
         argv.push_back(nullptr);
         execv(programText.c_str(), argv.data());
         _exit(127);
+    }
+    if (errorOutput != nullptr) {
+        // Read to its end before the wait, so a full pipe cannot hold the program.
+        close(pipeFds[1]);
+        errorOutput->clear();
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+            if (n > 0) {
+                errorOutput->append(buffer, static_cast<std::size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                break;
+            }
+        }
+        close(pipeFds[0]);
     }
     int status = 0;
     if (waitpid(pid, &status, 0) < 0) {

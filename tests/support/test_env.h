@@ -48,9 +48,10 @@ std::string readFile(const std::filesystem::path& path);
 std::vector<std::string> readLines(const std::filesystem::path& path);
 
 // Runs a program with arguments in a folder and returns its exit code (-1 when
-// it could not be started; a signal gives 128 + the signal number).
+// it could not be started; a signal gives 128 + the signal number). With
+// errorOutput set, what it wrote on stderr goes there instead of the test's own.
 int runProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
-               const std::filesystem::path& workDir);
+               const std::filesystem::path& workDir, std::string* errorOutput = nullptr);
 
 // Switches LC_NUMERIC to a German locale (decimal comma) built below the folder;
 // false when this machine cannot build one.

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <future>
+#include <string>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -110,6 +111,50 @@ TEST_F(StandinServerTest, StallAfterPartOfTheBody)
     ASSERT_EQ(pending.wait_for(10s), std::future_status::ready);
     const auto result = pending.get();
     EXPECT_FALSE(result && result->status == 200 && result->body.size() > 5);
+}
+
+// A body without end and a body sent slowly, as a download sees them: the
+// proper body first, then blanks; a trickle no faster than its pieces and pace allow.
+TEST_F(StandinServerTest, EndlessAndTrickledBodies)
+{
+    const std::string file = R"({"major": 10, "minor": 4, "patch": 3})";
+    const struct {
+        const char* name;
+        standin::ReplyFault fault;
+        std::size_t readUpTo;  // the client goes after this many bytes
+        bool wholeFileOnly;    // the reply ends after the file
+    } cases[] = {
+        {"endless", {.endless = true}, std::size_t{4} << 20, false},
+        {"trickled file", {.trickleBytes = 10, .trickleInterval = 30ms}, 1000, true},
+        {"endless trickle", {.endless = true, .trickleBytes = 7, .trickleInterval = 10ms}, 70, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.knobs().clear();
+        server.knobs().add(c.fault);
+        std::string received;
+        const auto before = std::chrono::steady_clock::now();
+        auto client = this->client();
+        const auto result = client.Get("/downloads/release/version.json", [&](const char* data, std::size_t n) {
+            received.append(data, n);
+            return received.size() < c.readUpTo;
+        });
+        const auto took = std::chrono::steady_clock::now() - before;
+        EXPECT_TRUE(received.starts_with(file)) << received.substr(0, 80);
+        if (c.wholeFileOnly) {
+            ASSERT_TRUE(result);
+            EXPECT_EQ(result->status, 200);
+            EXPECT_EQ(received, file);
+        } else {
+            EXPECT_GE(received.size(), c.readUpTo) << "it did not end by itself";
+            EXPECT_EQ(received.find_first_not_of(' ', file.size()), std::string::npos) << "blanks after the file";
+        }
+        if (c.fault.trickleBytes) {
+            // Each piece waits its interval first.
+            const std::size_t pieces = (received.size() + *c.fault.trickleBytes - 1) / *c.fault.trickleBytes;
+            EXPECT_GE(took, c.fault.trickleInterval * static_cast<int>(pieces)) << received.size() << " bytes";
+        }
+    }
 }
 
 TEST(StandinServerProgram, RefusesBadArguments)

@@ -1,6 +1,7 @@
 #pragma once
 // Faults a test asks of the server's replies: a delay, a stall, a stall after
-// part of the body, a forced status, a huge body. Each applies to the next `count` requests
+// part of the body, a forced status, a huge body, a body without end, a body
+// sent a few bytes at a time. Each applies to the next `count` requests
 // whose path starts with `pathPrefix`; the first fault that fits a request wins.
 
 #include <chrono>
@@ -22,6 +23,13 @@ struct ReplyFault {
     // The proper body followed by blanks up to this many bytes, made while it
     // is sent: a reply of any size costs the server no memory.
     std::optional<std::size_t> padToBytes{};
+    // The proper body followed by blanks that never end (chunks, no length
+    // given), until the client goes or the server stops.
+    bool endless = false;
+    // The body (padded or endless as above) sent this many bytes at a time,
+    // each after trickleInterval: a server that keeps sending, slowly.
+    std::optional<std::size_t> trickleBytes{};
+    std::chrono::milliseconds trickleInterval{100};
 };
 
 class ReplyKnobs {

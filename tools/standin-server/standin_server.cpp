@@ -111,6 +111,10 @@ void StandinServer::reply(const httplib::Request& request, httplib::Response& re
                 });
             return;
         }
+        if (fault->endless || fault->trickleBytes) {
+            replyInPieces(*fault, response, std::move(body), contentType, status);
+            return;
+        }
         if (fault->padToBytes && *fault->padToBytes > body.size()) {
             auto content = std::make_shared<std::string>(std::move(body));
             const std::size_t total = *fault->padToBytes;
@@ -132,6 +136,44 @@ void StandinServer::reply(const httplib::Request& request, httplib::Response& re
     }
     response.status = status;
     response.set_content(std::move(body), contentType);
+}
+
+void StandinServer::replyInPieces(const ReplyFault& fault, httplib::Response& response, std::string body,
+                                  const std::string& contentType, int status)
+{
+    auto content = std::make_shared<std::string>(std::move(body));
+    const std::size_t piece = fault.trickleBytes ? std::max<std::size_t>(*fault.trickleBytes, 1) : lf_padChunkBytes;
+    const auto interval = fault.trickleBytes ? fault.trickleInterval : std::chrono::milliseconds(0);
+    // The whole length: the body, or its padding; none for a body without end.
+    const std::size_t total = std::max(content->size(), fault.padToBytes.value_or(0));
+    // Writes up to n bytes from offset: the body's, then blanks. False when the client went.
+    const auto write = [content](std::size_t offset, std::size_t n, httplib::DataSink& sink) {
+        std::string bytes;
+        if (offset < content->size()) {
+            bytes = content->substr(offset, n);
+        }
+        bytes.resize(n, ' ');
+        return sink.write(bytes.data(), bytes.size());
+    };
+    response.status = status;
+    if (fault.endless) {
+        response.set_chunked_content_provider(
+            contentType, [this, write, piece, interval](std::size_t offset, httplib::DataSink& sink) {
+                if (interval.count() > 0 ? !stop_.sleepFor(interval) : stop_.stopped()) {
+                    return false;
+                }
+                return write(offset, piece, sink);
+            });
+        return;
+    }
+    response.set_content_provider(
+        total, contentType,
+        [this, write, piece, interval, total](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            if (!stop_.sleepFor(interval)) {
+                return false;
+            }
+            return write(offset, std::min({piece, length, total - offset}), sink);
+        });
 }
 
 std::vector<RecordedRequest> StandinServer::requests() const

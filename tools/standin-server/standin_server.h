@@ -69,6 +69,10 @@ public:
     std::vector<RecordedRequest> requests() const;
 
 private:
+    // An endless or trickled reply (the fault's endless, trickleBytes, padToBytes).
+    void replyInPieces(const ReplyFault& fault, httplib::Response& response, std::string body,
+                       const std::string& contentType, int status);
+
     httplib::Server http_;
     std::thread thread_;
     StopSignal stop_;

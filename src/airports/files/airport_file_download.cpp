@@ -20,7 +20,7 @@ bool lf_download(const std::string& url, const fs::path& target)
 {
     gf_curlGlobalInitOnce();
     const CurlHandle handle = gf_newCurlHandle();
-    return handle && gf_downloadToFile(handle.get(), url, target, false);
+    return handle && gf_downloadToFile(handle.get(), url, target, false, gf_downloadLimits(DownloadKind::airportFile));
 }
 
 }  // namespace

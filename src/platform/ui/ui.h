@@ -170,6 +170,9 @@ public:
     // Text with its top-left corner at (x, y). Invalid UTF-8 raises
     // win32::Utf8ConversionException and draws nothing.
     void text(int x, int y, std::string_view utf8);
+    // How many pixels wide text() draws the text in the current font size.
+    // Invalid UTF-8 raises win32::Utf8ConversionException.
+    int textWidth(std::string_view utf8) const;
     const TextStyle& textStyle() const { return style_; }
 
     // Each back end defines its own.

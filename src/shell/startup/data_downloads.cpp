@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct DataArchive {
+    DownloadKind kind;
     const char* serverPath;
     const fs::path& localArchive;
     const char* downloadFailedText;
@@ -61,7 +62,7 @@ bool lf_updateDataArchive(const DataArchive& data, const fs::path& target)
     const std::string url = gf_downloadBaseUrl() + data.serverPath;
     {
         const CurlHandle handle = gf_newCurlHandle();
-        if (!handle || !gf_downloadToFile(handle.get(), url, data.localArchive, true)) {
+        if (!handle || !gf_downloadToFile(handle.get(), url, data.localArchive, true, gf_downloadLimits(data.kind))) {
             gf_logWarning(data.downloadFailedText);
             return false;
         }
@@ -85,13 +86,13 @@ bool lf_updateDataArchive(const DataArchive& data, const fs::path& target)
 
 bool gf_updateDbase(const fs::path& target)
 {
-    return lf_updateDataArchive({"dbase/dbase.zip", g_dbaseZip(), "downloading dbase failed?", "unzipping dbase failed?"},
+    return lf_updateDataArchive({DownloadKind::dataBase, "dbase/dbase.zip", g_dbaseZip(), "downloading dbase failed?", "unzipping dbase failed?"},
                                 target);
 }
 
 bool gf_updateAigRegcodes(const fs::path& target)
 {
-    return lf_updateDataArchive({"aig/AIG-regcodes.zip", g_aigRegcodesZip(), "downloading AIG-regcodes failed?",
+    return lf_updateDataArchive({DownloadKind::registrationCodes, "aig/AIG-regcodes.zip", g_aigRegcodesZip(), "downloading AIG-regcodes failed?",
                                  "unzipping AIG-regcodes failed?"},
                                 target);
 }

@@ -150,7 +150,8 @@ bool gf_updateMySimAddon()
     const fs::path& archivePath = g_mySimaddon2024Zip();
     {
         const CurlHandle handle = gf_newCurlHandle();
-        if (!gf_downloadToFile(handle.get(), base + "/" + archivePath.string(), archivePath, true)) {
+        if (!gf_downloadToFile(handle.get(), base + "/" + archivePath.string(), archivePath, true,
+                               gf_downloadLimits(DownloadKind::addonAirportLinks))) {
             return false;
         }
     }

@@ -117,7 +117,7 @@ bool gf_downloadInstaller(const Version& version)
     const std::string url = gf_downloadBaseUrl() + lf_releasePath + archivePath.string();
     {
         const CurlHandle handle = gf_newCurlHandle();
-        if (!gf_downloadToFile(handle.get(), url, archivePath, true)) {
+        if (!gf_downloadToFile(handle.get(), url, archivePath, true, gf_downloadLimits(DownloadKind::installer))) {
             gf_showStatus(fmt::format("Downloading program installer file version {} failed", version.toString()),
                           true);
             return false;

@@ -98,8 +98,9 @@ void lf_takeInstallPath()
     gf_showStringParameter(g_parAllInstallPath);
 }
 
-// The settings and data part of the start-up; throws on every failure.
-void lf_startUpBody()
+// The settings and data part of the start-up; throws on every failure. False
+// when the program's exit ended it: the data base never came.
+bool lf_startUpBody()
 {
     gf_loadParameters();  // the migration after an update runs inside
     gf_stripCommunity(gf_selectedInstallPathParameter());
@@ -120,7 +121,9 @@ void lf_startUpBody()
     g_parProgramInstallPath.set(gf_utf8FromPath(fs::current_path()));
     g_weekSlotNow = gf_currentWeekSlot().packed();
     if (!g_dbaseLoaded) {
-        gf_readDbase();
+        if (!gf_readDbase()) {
+            return false;
+        }
         gf_readFixes();
         lf_giveTypesToSimLink();
         g_dbaseLoaded = true;
@@ -129,6 +132,7 @@ void lf_startUpBody()
     gf_setControlsAfterInstallPath();
     gf_readAirports();
     gf_flushLog();
+    return true;
 }
 
 // A livery scan must run when its result file is gone, whatever the box says.
@@ -226,7 +230,10 @@ void gf_startUpZavik(std::stop_token)
     const ThreadCountGuard counted(g_startUpThreadName);
     try {
         lf_checkDocsFolder();
-        lf_startUpBody();
+        if (!lf_startUpBody()) {
+            gf_flushLog();
+            return;
+        }
         const std::int64_t elapsed = gf_nowUnixSeconds() - g_parLastEpochTime.value;
         fs::create_directories(g_myRegcodesDir());
         gf_storeHardwareThreads(std::thread::hardware_concurrency());

@@ -1,17 +1,15 @@
 #include "shell/window/window_painting.h"
 
-#include "foundation/exceptions.h"
-#include "foundation/log.h"
 #include "foundation/program_identity.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/text/text_format.h"
 #include "foundation/version.h"
 #include "shell/window/main_window.h"
+#include "shell/window/paint_list.h"
 #include "shell/window/window_requests.h"
 
 #include <fmt/format.h>
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -54,32 +52,25 @@ constexpr std::int32_t lightReceiving = 1;
 constexpr std::int32_t lightIdle = 2;
 constexpr std::int32_t lightStopped = 3;
 
-// The text with its top-left corner at (x, y); a text that cannot be drawn is logged and left out.
-void lf_drawText(ui::Canvas& canvas, int x, int y, std::string_view text, ui::Colour colour)
+// The text with its top-left corner at (x, y); a text that cannot be drawn is
+// logged and left out when the list is drawn.
+void lf_drawText(PaintList& canvas, int x, int y, std::string_view text, ui::Colour colour)
 {
-    try {
-        canvas.setTextColour(colour);
-        canvas.text(x, y, text);
-    } catch (const win32::Utf8ConversionException& e) {
-        gf_logLine(fmt::format("{} conversion exception {}, error code: {}", text, e.what(), e.errorCode));
-    } catch (const std::overflow_error& e) {
-        gf_logLine(fmt::format("{} {}", text, e.what()));
-    }
+    canvas.text(x, y, text, colour);
 }
 
 // Black when the condition holds, grey when not.
-void lf_drawLabel(ui::Canvas& canvas, int x, int y, std::string_view text, bool black)
+void lf_drawLabel(PaintList& canvas, int x, int y, std::string_view text, bool black)
 {
     lf_drawText(canvas, x, y, text, black ? g_colourBlack : g_colourGrey);
 }
 
-void lf_line(ui::Canvas& canvas, int x1, int y1, int x2, int y2, ui::Colour pen)
+void lf_line(PaintList& canvas, int x1, int y1, int x2, int y2, ui::Colour pen)
 {
-    const ui::Point points[] = {{x1, y1}, {x2, y2}};
-    canvas.polyline(points, pen);
+    canvas.line({x1, y1}, {x2, y2}, pen);
 }
 
-void lf_paintBandsAndLines(ui::Canvas& canvas)
+void lf_paintBandsAndLines(PaintList& canvas)
 {
     canvas.fillRect(ui::Rect{0, 0, 880, 28}, g_window.blackBrush);
     canvas.fillRect(gf_windowAreaRect(WindowArea::Top), g_window.blackBrush);
@@ -101,7 +92,7 @@ void lf_paintBandsAndLines(ui::Canvas& canvas)
     lf_line(canvas, 642, 140, 642, 308, g_window.blackPen);
 }
 
-void lf_paintSimAndRtPanel(ui::Canvas& canvas, const ShownTexts& t)
+void lf_paintSimAndRtPanel(PaintList& canvas, const ShownTexts& t)
 {
     const bool connected = g_window.simConnected;
     ui::Colour simColour = g_colourRed;
@@ -182,7 +173,7 @@ ui::Colour lf_yellowUnlessDefault(const IntParameter& p)
     return p.value == p.defaultValue ? g_colourGrey : g_colourYellow;
 }
 
-void lf_paintLabels(ui::Canvas& canvas, const ShownTexts& t)
+void lf_paintLabels(PaintList& canvas, const ShownTexts& t)
 {
     const bool timeShift = g_window.timeShiftControlsEnabled;
     const bool msfs2020 = g_parMsfs2020.value;
@@ -266,7 +257,7 @@ void lf_paintLabels(ui::Canvas& canvas, const ShownTexts& t)
     lf_drawText(canvas, 662, g_parRtParktrafficOnly.y, "PT only", g_colourBlack);
 }
 
-void lf_paintParkPanel(ui::Canvas& canvas, const ShownTexts& t)
+void lf_paintParkPanel(PaintList& canvas, const ShownTexts& t)
 {
     if (t.parkAirportDisplayName.empty()) {
         return;
@@ -321,7 +312,7 @@ void lf_paintParkPanel(ui::Canvas& canvas, const ShownTexts& t)
     }
 }
 
-void lf_paintStatusLine(ui::Canvas& canvas, const ShownTexts& t)
+void lf_paintStatusLine(PaintList& canvas, const ShownTexts& t)
 {
     const ui::Rect line = gf_windowAreaRect(WindowArea::StatusLine);
     if (!t.errorText.empty()) {
@@ -340,10 +331,12 @@ void lf_paintStatusLine(ui::Canvas& canvas, const ShownTexts& t)
 void gf_paint(ui::Canvas& canvas)
 {
     const ShownTexts texts = lf_copyTexts();
+    PaintList list;
+    lf_paintBandsAndLines(list);
+    lf_paintSimAndRtPanel(list, texts);
+    lf_paintLabels(list, texts);
+    lf_paintParkPanel(list, texts);
+    lf_paintStatusLine(list, texts);
     canvas.setBackgroundMode(ui::BackgroundMode::transparent);
-    lf_paintBandsAndLines(canvas);
-    lf_paintSimAndRtPanel(canvas, texts);
-    lf_paintLabels(canvas, texts);
-    lf_paintParkPanel(canvas, texts);
-    lf_paintStatusLine(canvas, texts);
+    list.drawOn(canvas);
 }

@@ -67,6 +67,17 @@ void Canvas::text(int x, int y, std::string_view utf8)
     fl_draw(text.c_str(), n, x, y + fl_height() - fl_descent());
 }
 
+int Canvas::textWidth(std::string_view utf8) const
+{
+    requireValidUtf8(utf8);
+    if (utf8.empty()) {
+        return 0;
+    }
+    fl_font(FL_HELVETICA, style_.fontSize > 0 ? style_.fontSize : fltk::defaultFontPixels);
+    const std::string text(utf8);
+    return static_cast<int>(fl_width(text.c_str(), static_cast<int>(text.size())) + 0.5);
+}
+
 namespace fltk {
 
 FltkCanvas::FltkCanvas() : Canvas(std::make_unique<Impl>()) {}

@@ -50,10 +50,12 @@ void reset()
     WindowProcedure oldProcedure;
     std::deque<detail::QueueEntry> oldQueue;
     std::function<int()> oldTake;
+    std::function<void(const std::vector<PaintOp>&)> oldObserver;
     {
         const std::lock_guard lock(s.mutex);
         oldProcedure.swap(s.procedure);
         oldTake.swap(s.takeCloseRequests);
+        oldObserver.swap(s.paintObserver);
         s.closeRequestFd = -1;
         oldQueue.swap(s.queue);
         s.window = WindowRecord{};

@@ -33,6 +33,7 @@ struct State {
     std::vector<Rect> invalidated;
     std::vector<PaintOp> lastPaint;
     int paintCount = 0;
+    std::function<void(const std::vector<PaintOp>&)> paintObserver;
     bool failNextWindow = false;
     std::set<ControlId> failingControls;
     // The watched close requests (watchCloseRequests), polled by the pump and the loop.

@@ -112,6 +112,17 @@ struct PaintOp {
 };
 std::ostream& operator<<(std::ostream& out, const PaintOp& op);
 
+// The headless canvas has no font. At the default font size it measures a
+// text as glyphWidthPx for every character (code point) but a digit, and
+// digitWidthPx for a digit; another size scales that from the default's
+// pixels. Those are the real window font's digit width and about its widest
+// average over the window's texts (6.3 to 7 pixels a character).
+inline constexpr int glyphWidthPx = 7;
+inline constexpr int digitWidthPx = 8;
+inline constexpr int defaultFontPixels = 13;
+// The width the headless canvas gives the text (valid UTF-8) at that font size (0: the default).
+int textWidth(std::string_view utf8, int fontSize = 0);
+
 // A canvas that records what is drawn on it; tests may hand one to painting code directly.
 class RecordingCanvas : public Canvas {
 public:
@@ -128,6 +139,9 @@ public:
 // The areas invalidated since the last paint; a paint is pending while it is not empty.
 std::vector<Rect> invalidatedAreas();
 bool paintPending();
+// Called on the painting thread with what each paint drew, after it was
+// drawn (nullptr: none). reset() removes it.
+void setPaintObserver(std::function<void(const std::vector<PaintOp>&)> observer);
 // Sends `paint` now (shown or not) and returns what was drawn.
 std::vector<PaintOp> paint();
 std::vector<PaintOp> lastPaint();

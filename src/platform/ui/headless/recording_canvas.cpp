@@ -52,7 +52,35 @@ void Canvas::text(int x, int y, std::string_view utf8)
     impl_->operations.push_back(std::move(op));
 }
 
+int Canvas::textWidth(std::string_view utf8) const
+{
+    requireValidUtf8(utf8);
+    return headless::textWidth(utf8, style_.fontSize);
+}
+
 namespace headless {
+
+int textWidth(std::string_view utf8, int fontSize)
+{
+    int width = 0;
+    for (const char c : utf8) {
+        // Every byte but a continuation byte starts a character.
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            width += c >= '0' && c <= '9' ? digitWidthPx : glyphWidthPx;
+        }
+    }
+    if (fontSize <= 0 || fontSize == defaultFontPixels) {
+        return width;
+    }
+    return (width * fontSize + defaultFontPixels / 2) / defaultFontPixels;
+}
+
+void setPaintObserver(std::function<void(const std::vector<PaintOp>&)> observer)
+{
+    auto& s = detail::state();
+    const std::lock_guard lock(s.mutex);
+    s.paintObserver = std::move(observer);
+}
 
 RecordingCanvas::RecordingCanvas() : Canvas(std::make_unique<Impl>()) {}
 
@@ -180,11 +208,19 @@ std::vector<PaintOp> deliverPaint()
     }
     RecordingCanvas canvas;
     procedure(Message{MessageId::paint, 0, 0, &canvas});
-    auto& s = state();
-    const std::lock_guard lock(s.mutex);
-    s.lastPaint = canvas.operations();
-    ++s.paintCount;
-    return s.lastPaint;
+    std::function<void(const std::vector<PaintOp>&)> observer;
+    {
+        auto& s = state();
+        const std::lock_guard lock(s.mutex);
+        s.lastPaint = canvas.operations();
+        ++s.paintCount;
+        observer = s.paintObserver;
+    }
+    // Outside the lock: the observer may ask the layer anything.
+    if (observer) {
+        observer(canvas.operations());
+    }
+    return canvas.operations();
 }
 
 }  // namespace detail
