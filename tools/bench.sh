@@ -109,7 +109,13 @@ awk '
   }
   END {
     if (n == 0) { print "no goals reported"; exit }
-    fmtline = "%-48s %12s  %-44s %8s  %11s  %s\n"
+    # Columns as wide as their longest entry, at least as before.
+    wn = 48; wf = 44
+    for (i = 1; i <= n; ++i) {
+      if (length(name[i]) > wn) wn = length(name[i])
+      if (length(fl[i]) > wf) wf = length(fl[i])
+    }
+    fmtline = "%-" wn "s %12s  %-" wf "s %8s  %11s  %s\n"
     printf fmtline, "benchmark", "time/size", "floor", "ratio", "goal", "result"
     for (i = 1; i <= n; ++i) printf fmtline, name[i], t[i], fl[i], r[i], g[i], v[i]
   }

@@ -69,18 +69,38 @@ std::thread lf_startThread(Work work)
     return std::thread(std::move(work));
 }
 
-// The key of the entry at index in a folder whose key is parentKey: four bytes
-// per level, high byte first, so that comparing keys as bytes gives the walk
-// order (a folder before what lies below it, which comes before its next entry).
-std::string lf_walkKey(const std::string& parentKey, std::size_t index)
-{
-    std::string key = parentKey;
-    const auto i = static_cast<std::uint32_t>(index);
-    for (const int shift : {24, 16, 8, 0}) {
-        key += static_cast<char>((i >> shift) & 0xFF);
+// Where an entry lies in the walk: its index in its folder after its folder's
+// key, so that comparing keys as bytes gives the walk order (a folder before
+// what lies below it, which comes before its next entry). An index below 255
+// takes one byte, a larger one 0xFF and four bytes, high byte first. The first
+// eight bytes, as a number, decide most comparisons at once: the workers
+// compare keys under the walk's lock.
+struct WalkKey {
+    std::string bytes;
+    std::uint64_t head = 0;
+
+    WalkKey below(std::size_t index) const
+    {
+        constexpr std::size_t oneByte = 0xFF;
+        WalkKey key{bytes, 0};
+        if (index < oneByte) {
+            key.bytes += static_cast<char>(index);
+        } else {
+            key.bytes += static_cast<char>(oneByte);
+            const auto i = static_cast<std::uint32_t>(index);
+            for (const int shift : {24, 16, 8, 0}) {
+                key.bytes += static_cast<char>((i >> shift) & 0xFF);
+            }
+        }
+        for (std::size_t b = 0; b < sizeof key.head; ++b) {
+            const auto byte = b < key.bytes.size() ? static_cast<unsigned char>(key.bytes[b]) : 0U;
+            key.head = (key.head << 8) | byte;
+        }
+        return key;
     }
-    return key;
-}
+
+    bool operator>(const WalkKey& other) const { return head != other.head ? head > other.head : bytes > other.bytes; }
+};
 
 // A folder that is no link lies where its parent really lies: only links need
 // the system to resolve them (a few system calls for every part of the path).
@@ -99,11 +119,10 @@ std::string lf_realPathOf(const fs::directory_entry& entry, const std::string& p
 // std::filesystem::path also holds each of its parts.
 struct FileTask {
     std::string file;
-    std::string key;  // walk order
+    WalkKey key;
     bool ivao = false;
     bool picked = false;  // by a worker or the walking thread, under the walk's lock
-    // Set under the walk's lock, after the result; read without it by the
-    // walking thread, which then needs no lock for a task already done.
+    // Set after the result; the walking thread waits for it under the walk's lock.
     std::atomic<bool> done = false;
     std::optional<FileLiveries> result;
     std::exception_ptr error;
@@ -122,8 +141,9 @@ struct Item {
 struct Folder {
     std::string path;
     std::string realPath;            // links resolved; empty when that failed
-    std::string key;                 // walk order
+    WalkKey key;
     const Folder* parent = nullptr;  // the folder it was listed in; none for the root
+    bool picked = false;             // by a worker or the walking thread, under the walk's lock
     std::atomic<bool> listed = false;  // set under the walk's lock, after items and error
     std::exception_ptr error;
     std::vector<Item> items;  // in name order, once listed
@@ -337,9 +357,10 @@ private:
             }
         } else {
             walkerWaiting_ = true;
-            const bool queued = folder != nullptr ? !folderJobs_.empty() && folderJobs_.top() == folder : !file->picked;
-            if (queued) {
-                jobReady_.notify_one();  // a worker held back by the bounds takes it
+            // Not started yet: a worker held back by the bounds takes it, or,
+            // should it not be the earliest queued, the jobs before it.
+            if (folder != nullptr ? !folder->picked : !file->picked) {
+                jobReady_.notify_one();
             }
             jobDone_.wait(lock, ready);
             walkerWaiting_ = false;
@@ -399,7 +420,7 @@ private:
         std::vector<FileTask*> files;
         std::vector<Folder*> folders;
         for (auto& [name, item] : named) {
-            const std::string key = lf_walkKey(folder.key, items.size());
+            const WalkKey key = folder.key.below(items.size());
             if (item.folder) {
                 item.folder->key = key;
                 folders.push_back(item.folder.get());
@@ -491,14 +512,14 @@ private:
             task.error = std::current_exception();
         }
         task.fixLines = fixes.take();
-        const std::lock_guard lock(mutex_);
+        // Without the lock: a worker takes it next, and then wakes the walking
+        // thread if it waits (work()); the walking thread does its own reads.
         task.done.store(true, std::memory_order_release);
     }
 
-    // Under the lock: the job the walking thread waits for, or else the
-    // earliest file and then the earliest folder in walk order within their
-    // bounds. Files first: the walk takes their results in its order, while the
-    // folders listed ahead of it are only needed when it gets there.
+    // Under the lock: a batch to free, the job the walking thread waits for, or
+    // else the job earliest in walk order among those within their bounds: the
+    // walking thread needs them in that order.
     std::optional<Job> pickJob()
     {
         if (!spentJobs_.empty()) {
@@ -513,10 +534,12 @@ private:
         if (neededFile_ != nullptr && !fileJobs_.empty()) {
             return popFileJob();
         }
-        if (!fileJobs_.empty() && filesAhead_.load() < filesAheadLimit_) {
+        const bool file = !fileJobs_.empty() && filesAhead_.load() < filesAheadLimit_;
+        const bool folder = !folderJobs_.empty() && entriesAhead_.load() < lf_entriesAheadLimit;
+        if (file && (!folder || folderJobs_.top()->key > fileJobs_.top()->key)) {
             return popFileJob();
         }
-        if (!folderJobs_.empty() && entriesAhead_.load() < lf_entriesAheadLimit) {
+        if (folder) {
             return popFolderJob();
         }
         return std::nullopt;
@@ -537,6 +560,7 @@ private:
         Job job;
         job.folder = folderJobs_.top();
         folderJobs_.pop();
+        job.folder->picked = true;
         return job;
     }
 
