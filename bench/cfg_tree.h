@@ -3,7 +3,8 @@
 // aircraft.cfg files of 10 [fltsim.N] sections each, as AI packages write
 // them (50,000 liveries), under a temporary folder made once per program, the
 // data base tables their codes need, and the floor: reading the same files'
-// bytes with one thread.
+// bytes with one thread. The same tree can also come with each livery's
+// texture folder, as installed packages hold them (200,000 texture files).
 
 #include "liveries/aircraft_dbase.h"
 
@@ -12,10 +13,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace cfgtree {
@@ -24,6 +27,9 @@ namespace fs = std::filesystem;
 
 inline constexpr int fileCount = 5000;
 inline constexpr int sectionsPerFile = 10;
+// The files of one livery's texture folder, named as packages name them.
+inline const char* const textureFiles[] = {"texture.cfg", "FUSELAGE_ALBD.PNG.DDS", "TAIL_ALBD.PNG.DDS",
+                                           "WINGS_ALBD.PNG.DDS"};
 inline const char* const types[] = {"A320", "B738", "B744", "A20N", "B763"};
 inline const char* const airlines[] = {"DLH", "KLM", "BAW", "EWG", "FDX", "AFR", "UAL", "DAL"};
 
@@ -74,13 +80,29 @@ inline std::string cfgText(int file)
 
 class CfgTree {
 public:
-    CfgTree() : root_(fs::temp_directory_path() / fmt::format("zavik-bench-cfg-{}", ::getpid()))
+    // With textures, each livery's folder texture.<texture value> holds the
+    // textureFiles (empty: the scan never reads them).
+    explicit CfgTree(bool textures = false)
+        : root_(fs::temp_directory_path() /
+                fmt::format("zavik-bench-cfg-{}{}", textures ? "textures-" : "", ::getpid()))
     {
         for (int i = 0; i < fileCount; ++i) {
             const fs::path folder = root_ / fmt::format("pkg{}", i / 100) / fmt::format("AI_{}", i);
             fs::create_directories(folder);
             files_.push_back(folder / "aircraft.cfg");
             std::ofstream(files_.back(), std::ios::binary) << cfgText(i);
+            for (int n = 0; textures && n < sectionsPerFile; ++n) {
+                const fs::path textureFolder = folder / fmt::format("texture.{}_{}", airlines[(i + n) % 8], n);
+                fs::create_directory(textureFolder);
+                for (const char* name : textureFiles) {
+                    const int fd = ::open((textureFolder / name).c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+                    if (fd < 0) {
+                        throw std::runtime_error("cannot make " + (textureFolder / name).string());
+                    }
+                    ::close(fd);
+                    ++textureFileCount_;
+                }
+            }
         }
     }
     ~CfgTree()
@@ -90,10 +112,12 @@ public:
     }
     const fs::path& root() const { return root_; }
     const std::vector<fs::path>& files() const { return files_; }
+    int textureFileCount() const { return textureFileCount_; }
 
 private:
     fs::path root_;
     std::vector<fs::path> files_;
+    int textureFileCount_ = 0;
 };
 
 inline const CfgTree& tree()

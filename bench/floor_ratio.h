@@ -10,6 +10,8 @@
 // "resident_bytes" (what it measures) and "resident_at_start_bytes" (its floor,
 // the process before it built anything), and the line is
 //   MEMORY <benchmark> resident_bytes=<r> floor=start floor_bytes=<s> goal_bytes=<g> met|MISSED
+// or a memory goal against another run's resident size, at most so many bytes more:
+//   MEMORY <benchmark> resident_bytes=<r> floor=<floor run> floor_bytes=<f> goal_bytes=<f + margin> met|MISSED
 // A goal that could not be judged ends in a bracket instead of met|MISSED, with
 // "-" for the figures it lacks: "(not run)" when no filter left it out (a
 // misspelt run name shows this way), "(floor not run)", "(failed: <message>)".
@@ -32,8 +34,9 @@ namespace zbench {
 
 struct RatioGoal {
     std::string run;    // full run name, e.g. "BM_ReadDbaseFile/100000"
-    std::string floor;  // the floor's run name; empty for an absolute goal
-    double goal = 0;    // largest ratio, largest time per iteration in ns, or largest resident bytes
+    std::string floor;  // the floor's run name; empty for an absolute goal or a memory goal against the start
+    double goal = 0;    // largest ratio, largest time per iteration in ns, largest resident bytes, or
+                        // largest resident bytes above the floor run's
     bool memory = false;
 };
 
@@ -64,6 +67,14 @@ inline bool absoluteGoal(std::string run, double goalNs)
 inline bool memoryGoal(std::string run, double largestBytes)
 {
     goals().push_back({std::move(run), {}, largestBytes, true});
+    return true;
+}
+
+// Registers a memory goal against another run: run's "resident_bytes" at most
+// largestExtraBytes above floor's "resident_bytes".
+inline bool memoryMarginGoal(std::string run, std::string floor, double largestExtraBytes)
+{
+    goals().push_back({std::move(run), std::move(floor), largestExtraBytes, true});
     return true;
 }
 
@@ -188,6 +199,19 @@ private:
                         goal.run.c_str(), goal.goal);
             return;
         }
+        if (!goal.floor.empty()) {
+            double floor = 0;
+            if (!counterOf(goal.floor, g_residentCounter, floor)) {
+                std::printf("MEMORY %s resident_bytes=%.0f floor=%s floor_bytes=- goal_bytes=- (floor not run)\n",
+                            goal.run.c_str(), resident, goal.floor.c_str());
+                return;
+            }
+            const double largest = floor + goal.goal;
+            std::printf("MEMORY %s resident_bytes=%.0f floor=%s floor_bytes=%.0f goal_bytes=%.0f %s\n",
+                        goal.run.c_str(), resident, goal.floor.c_str(), floor, largest,
+                        resident <= largest ? "met" : "MISSED");
+            return;
+        }
         const bool hasStart = counterOf(goal.run, g_residentAtStartCounter, atStart);
         std::printf("MEMORY %s resident_bytes=%.0f floor=start floor_bytes=%s goal_bytes=%.0f %s\n", goal.run.c_str(),
                     resident, hasStart ? std::to_string(static_cast<long long>(atStart)).c_str() : "-", goal.goal,
@@ -204,8 +228,10 @@ private:
     static void printUnjudged(const RatioGoal& goal, const std::string& why)
     {
         if (goal.memory) {
-            std::printf("MEMORY %s resident_bytes=- floor=start floor_bytes=- goal_bytes=%.0f %s\n", goal.run.c_str(),
-                        goal.goal, why.c_str());
+            std::printf("MEMORY %s resident_bytes=- floor=%s floor_bytes=- goal_bytes=%s %s\n", goal.run.c_str(),
+                        goal.floor.empty() ? "start" : goal.floor.c_str(),
+                        goal.floor.empty() ? std::to_string(static_cast<long long>(goal.goal)).c_str() : "-",
+                        why.c_str());
         } else if (goal.floor.empty()) {
             std::printf("ABSOLUTE %s time_ns=- goal_ns=%.1f %s\n", goal.run.c_str(), goal.goal, why.c_str());
         } else {

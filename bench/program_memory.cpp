@@ -10,7 +10,11 @@
 // allocations do not count, and each start-up runs in a child process of its
 // own, as the program starts once: the figure holds no earlier build's freed
 // memory.
+//
+// Beside it, the peak resident size during the livery scan of a large package
+// tree with its texture files, against the same scan without them.
 
+#include "cfg_tree.h"
 #include "data_files.h"
 #include "floor_ratio.h"
 #include "realistic_dbase.h"
@@ -18,10 +22,13 @@
 
 #include "foundation/log.h"
 #include "foundation/settings/settings_catalogue.h"
+#include "foundation/worker_throttle.h"
 #include "liveries/aircraft_dbase.h"
 #include "liveries/index/livery_index.h"
 #include "liveries/index/livery_processing.h"
 #include "liveries/regcodes/regcode_titles.h"
+#include "liveries/scan/livery_data.h"
+#include "liveries/scan/livery_folders.h"
 #include "shell/startup/folder_tree.h"
 #include "traffic/intake/live_intake.h"
 #include "traffic/records/ai_aircraft.h"
@@ -38,6 +45,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -275,9 +283,10 @@ StartUpFigures lf_startUp(const ProgramSetting& setting)
     return figures;
 }
 
-// Runs one start-up in a child process, as the program runs it once: no
+// Runs measure in a child process, as the program runs its start-up once: no
 // earlier build's freed memory lies in its heap. False when the child failed.
-bool lf_startUpInChild(const ProgramSetting& setting, StartUpFigures& figures)
+template <typename Figures, typename Measure>
+bool lf_inChild(Measure measure, Figures& figures)
 {
     int fds[2];
     if (::pipe(fds) != 0) {
@@ -286,7 +295,7 @@ bool lf_startUpInChild(const ProgramSetting& setting, StartUpFigures& figures)
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(fds[0]);
-        const StartUpFigures measured = lf_startUp(setting);
+        const Figures measured = measure();
         const bool written = ::write(fds[1], &measured, sizeof measured) == static_cast<ssize_t>(sizeof measured);
         ::_exit(written ? 0 : 1);
     }
@@ -304,7 +313,7 @@ void BM_ProgramResidentSize(benchmark::State& state)
     static ProgramSetting setting;
     StartUpFigures figures;
     for (auto _ : state) {
-        if (!lf_startUpInChild(setting, figures)) {
+        if (!lf_inChild([&] { return lf_startUp(setting); }, figures)) {
             state.SkipWithError("the start-up failed");
             return;
         }
@@ -326,12 +335,117 @@ void BM_ProgramResidentSize(benchmark::State& state)
     }
 }
 
+// The livery scan of a large installation: 5,000 aircraft.cfg files of 10
+// liveries each (cfg_tree.h), once with every livery's texture folder (4
+// files each, 200,000 files in 50,000 folders) and once without. What the scan
+// keeps of the tree must not grow with the entries it passes over, so the two
+// peaks should lie close together.
+
+constexpr double lf_textureMarginBytes = 10.0 * 1024 * 1024;
+
+// The working folder the scans run in.
+class ScanSetting {
+public:
+    ScanSetting() : root_(fs::temp_directory_path() / fmt::format("zavik-bench-scan-{}", ::getpid()))
+    {
+        fs::create_directories(work());
+    }
+    ~ScanSetting()
+    {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    ScanSetting(const ScanSetting&) = delete;
+    ScanSetting& operator=(const ScanSetting&) = delete;
+
+    fs::path work() const { return root_ / "work"; }
+
+private:
+    fs::path root_;
+};
+
+struct ScanFigures {
+    double residentAtStart = 0;  // bytes, when the scan starts
+    double peak = 0;             // the largest resident size during the scan
+    double seconds = 0;
+    std::size_t liveries = 0;  // found by the scan
+    bool failed = false;
+};
+
+// Lets VmHWM start again from the present resident size; false where the
+// system cannot (VmHWM then also holds what the process reached before).
+bool lf_resetPeak()
+{
+    std::ofstream clearRefs("/proc/self/clear_refs");
+    clearRefs << "5";
+    clearRefs.flush();
+    return static_cast<bool>(clearRefs);
+}
+
+// The start-up's walk of the tree as one livery folder, with one worker per
+// hardware thread; its liveries stay in g_scannedLiveries. (The reports and the
+// index that follow are the same with or without the textures.)
+ScanFigures lf_scanTree(const ScanSetting& setting, const fs::path& root)
+{
+    ScanFigures figures;
+    try {
+        fs::current_path(setting.work());
+        cfgtree::fillTables();
+        gf_storeHardwareThreads(std::thread::hardware_concurrency());
+        figures.residentAtStart = lf_statusBytes("VmRSS");
+        if (!lf_resetPeak()) {
+            std::fprintf(stderr, "the peak cannot be reset: it holds the process before the scan\n");
+        }
+        const auto started = std::chrono::steady_clock::now();
+        LiveryFolderTally tally;
+        gf_scanLiveryFolder(tally, root.string());
+        figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "the livery scan failed: %s\n", e.what());
+        figures.failed = true;
+    }
+    figures.peak = lf_statusBytes("VmHWM");
+    figures.liveries = g_scannedLiveries.size();
+    return figures;
+}
+
+void BM_LiveryScanPeak(benchmark::State& state)
+{
+    static const ScanSetting setting;
+    static const cfgtree::CfgTree plain;
+    static const cfgtree::CfgTree textured(true);
+    const bool textures = state.range(0) != 0;
+    const cfgtree::CfgTree& tree = textures ? textured : plain;
+    ScanFigures figures;
+    for (auto _ : state) {
+        if (!lf_inChild([&] { return lf_scanTree(setting, tree.root()); }, figures)) {
+            state.SkipWithError("the livery scan failed");
+            return;
+        }
+        state.SetIterationTime(figures.seconds);
+    }
+    state.counters[zbench::g_residentCounter] = figures.peak;
+    state.counters[zbench::g_residentAtStartCounter] = figures.residentAtStart;
+    state.counters["files"] = static_cast<double>(tree.files().size());
+    state.counters["texture_files"] = tree.textureFileCount();
+    state.counters["liveries"] = static_cast<double>(figures.liveries);
+    if (figures.liveries != static_cast<std::size_t>(cfgtree::fileCount * cfgtree::sectionsPerFile)) {
+        state.SkipWithError("the scan did not find every livery");
+    }
+}
+
 }  // namespace
 
 // One start-up per repetition: the figure is the resident size it leaves; the
 // time is that of the start-up's reads and the intake.
 BENCHMARK(BM_ProgramResidentSize)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// One scan per repetition: the figure is the peak resident size during the scan.
+BENCHMARK(BM_LiveryScanPeak)->ArgName("textures")->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
 
-static const bool lf_goals = zbench::memoryGoal("BM_ProgramResidentSize/iterations:1/manual_time", lf_goalBytes);
+static const bool lf_goals = zbench::memoryGoal("BM_ProgramResidentSize/iterations:1/manual_time", lf_goalBytes) &&
+                             zbench::memoryMarginGoal("BM_LiveryScanPeak/textures:1/iterations:1/manual_time",
+                                                      "BM_LiveryScanPeak/textures:0/iterations:1/manual_time",
+                                                      lf_textureMarginBytes);
 
 ZAVIK_BENCHMARK_MAIN()

@@ -2,7 +2,7 @@
 # Builds the benchmarks in Release (build-bench/, no tests), runs every bench_*
 # program and prints one table of their goals: each benchmark's time beside the
 # floor measured in the same run, the ratio and the goal (or a resident size
-# beside the process's size at its start, and its largest size).
+# beside the process's size at its start or another run's size, and its largest size).
 #
 #   bash tools/bench.sh                 # every benchmark program
 #   bash tools/bench.sh dbase_read      # only bench_dbase_read (any number of names)
@@ -96,7 +96,8 @@ awk '
     ++n
     name[n] = $2
     if ($1 == "MEMORY") {
-      t[n] = mb(field("resident_bytes")); fl[n] = "process at start " mb(field("floor_bytes"))
+      t[n] = mb(field("resident_bytes"))
+      fl[n] = (field("floor") == "start" ? "process at start" : field("floor")) " " mb(field("floor_bytes"))
       r[n] = "-"; g[n] = "<= " mb(field("goal_bytes"))
     } else if ($1 == "RATIO") {
       t[n] = fmt(field("time_ns")); fl[n] = field("floor") " " fmt(field("floor_ns"))
@@ -108,7 +109,13 @@ awk '
   }
   END {
     if (n == 0) { print "no goals reported"; exit }
-    fmtline = "%-48s %12s  %-44s %8s  %11s  %s\n"
+    # Columns as wide as their longest entry, at least as before.
+    wn = 48; wf = 44
+    for (i = 1; i <= n; ++i) {
+      if (length(name[i]) > wn) wn = length(name[i])
+      if (length(fl[i]) > wf) wf = length(fl[i])
+    }
+    fmtline = "%-" wn "s %12s  %-" wf "s %8s  %11s  %s\n"
     printf fmtline, "benchmark", "time/size", "floor", "ratio", "goal", "result"
     for (i = 1; i <= n; ++i) printf fmtline, name[i], t[i], fl[i], r[i], g[i], v[i]
   }

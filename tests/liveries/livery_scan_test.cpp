@@ -18,7 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <iterator>
 #include <map>
+#include <system_error>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -39,6 +42,7 @@ protected:
     void TearDown() override
     {
         gf_setLiveryTaskStartHookForTest(nullptr);
+        gf_setLiveryThreadStartHookForTest(nullptr);
         g_exiting = false;
         downloads.stop();
         gf_resetLiveryIndex();
@@ -152,6 +156,65 @@ TEST_F(LiveryScanTest, OneWorkerAndManyGiveTheSameFiles)
     EXPECT_TRUE(logHas("19 liveries found in " + community + "/fsltl-traffic-base"));
     EXPECT_TRUE(logHas("1 liverie found in " + community + "/justflight-aircraft-traffic-fleet"));
     EXPECT_TRUE(logHas("78 in total"));
+}
+
+namespace {
+
+std::atomic<int> g_threadStarts{0};
+
+// The system refuses the first and the third thread start.
+bool lf_firstAndThirdStartFail()
+{
+    const int start = ++g_threadStarts;
+    return start != 1 && start != 3;
+}
+
+}  // namespace
+
+// A worker thread that the system will not start costs its walk that worker
+// only: the walk goes on with the workers it has, or on its own thread when it
+// has none, and the log names the folder it walks.
+TEST_F(LiveryScanTest, WorkerThreadsThatCannotStartLeaveTheResultAsItIs)
+{
+    writeCommunity();
+    std::vector<std::string> folders;  // the three packages, in the order walked
+    const auto scan = [&] {
+        gf_resetLiveryIndex();
+        folders.clear();
+        EXPECT_TRUE(gf_scanLiveries(true, true, false, folders));
+        EXPECT_TRUE(collectorsEmpty());
+        EXPECT_EQ(g_activeWorkers.load(), 0);
+        return scanFiles();
+    };
+    gf_storeHardwareThreads(3);
+    const auto everyThread = scan();
+    ASSERT_EQ(folders.size(), 3U);
+    struct Case {
+        unsigned threads;
+        std::vector<std::size_t> refusedIn;  // the folders whose walk lost a start
+    };
+    const std::vector<Case> cases = {
+        {1, {0, 2}},  // one thread a walk: the first and the third walk have no worker
+        {3, {0, 0}},  // the first walk keeps one of its three workers
+    };
+    const std::string cause = std::make_error_code(std::errc::resource_unavailable_try_again).message();
+    for (const Case& c : cases) {
+        const std::size_t logged = logLines().size();
+        gf_storeHardwareThreads(c.threads);
+        g_threadStarts = 0;
+        gf_setLiveryThreadStartHookForTest(&lf_firstAndThirdStartFail);
+        EXPECT_EQ(scan(), everyThread) << c.threads;
+        gf_setLiveryThreadStartHookForTest(nullptr);
+        std::vector<std::string> expected;
+        for (const std::size_t folder : c.refusedIn) {
+            expected.push_back(fmt::format("===> liveries search in {} aborted, cause: {}", folders.at(folder), cause));
+        }
+        const std::vector<std::string> lines = logLines();
+        std::vector<std::string> refused;
+        std::copy_if(lines.begin() + static_cast<std::ptrdiff_t>(logged), lines.end(), std::back_inserter(refused),
+                     [](const std::string& l) { return l.starts_with("===> liveries search in "); });
+        EXPECT_EQ(refused, expected) << c.threads;
+    }
 }
 
 TEST_F(LiveryScanTest, AnExitInTheMiddleWritesNothingAndLeavesTheListsEmpty)

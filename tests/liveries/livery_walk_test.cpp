@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -38,6 +39,7 @@ protected:
     void TearDown() override
     {
         gf_setLiveryTaskStartHookForTest(nullptr);
+        gf_setLiveryThreadStartHookForTest(nullptr);
         g_exiting = false;
         gf_storeHardwareThreads(std::thread::hardware_concurrency());
         ScanTest::TearDown();
@@ -194,6 +196,45 @@ TEST_F(LiveryWalkTest, AFailingTaskIsDroppedAndTheWalkGoesOn)
     }
 }
 
+namespace {
+
+// Whether the collector holds a line.
+bool lf_hasInvalidCfgLine()
+{
+    const std::lock_guard lock(g_invalidCfgMutex);
+    return !g_invalidCfgLines.empty();
+}
+
+}  // namespace
+
+// A file refused after its type was fixed hands its Fix line over with its
+// result like any other, so Fixes.txt lists it in walk order, however far
+// ahead of the walk the workers read it.
+TEST_F(LiveryWalkTest, FixLinesOfARefusedFileKeepTheWalkOrder)
+{
+    writeCfg("r/a/aircraft.cfg", simpleCfg("B38M", {{"A one", "DLH"}}));
+    // The type of the path is fixed; then the numbering check refuses the file.
+    const fs::path ivao = "r/b/IVAO_MTL/SimObjects/Airplanes/IVAO_B38M/aircraft.cfg";
+    writeCfg(ivao, "[fltsim.0]\ntitle = B38M DLH\ntexture = DLH\n[fltsim.2]\ntitle = B38M KLM\ntexture = KLM\n");
+    gf_storeHardwareThreads(2);
+    // The walking thread reaches r/a first and waits there until the workers
+    // have read the IVAO file and ended.
+    gf_setLiveryTaskStartHookForTest(+[](const fs::path& file) {
+        if (file == "r/a/aircraft.cfg") {
+            while (!lf_hasInvalidCfgLine() || g_activeWorkers.load() != 0) {
+                std::this_thread::yield();
+            }
+        }
+    });
+    gf_walkLiveryFolder(1, "r");
+    EXPECT_EQ(reportLinesOf(g_fixLines),
+              (std::vector<std::string>{"Fix: B38M found in r/a/aircraft.cfg changed into B738",
+                                        "Fix: B38M found in " + ivao.string() + " changed into B738"}));
+    EXPECT_EQ(reportLinesOf(g_invalidCfgLines),
+              std::vector<std::string>{ivao.string() + " contains non-consecutive [fltsim.x] numbers at .x=2"});
+    EXPECT_EQ(lf_titles(), std::vector<std::string>{"A one"});
+}
+
 TEST_F(LiveryWalkTest, ARootThatCannotBeListedEndsTheWalk)
 {
     gf_walkLiveryFolder(1, "missing");
@@ -205,7 +246,8 @@ TEST_F(LiveryWalkTest, ARootThatCannotBeListedEndsTheWalk)
 }
 
 // Once an exit is pending the walk takes no further file (what it took is
-// thrown away by the scan), and it returns only when every worker has ended.
+// thrown away by the scan), and it returns only when every worker has ended;
+// also a walk without workers, whose walking thread reads alone.
 TEST_F(LiveryWalkTest, AnExitStopsTheWalkAndItsWorkers)
 {
     for (int i = 0; i < 6; ++i) {
@@ -217,9 +259,15 @@ TEST_F(LiveryWalkTest, AnExitStopsTheWalkAndItsWorkers)
             g_exiting = true;  // the exit thread, while the walk reaches r/p2
         }
     });
-    gf_walkLiveryFolder(1, "r");
-    for (const std::string& title : lf_titles()) {
-        EXPECT_TRUE(title == "r/p0" || title == "r/p1") << title;
+    for (const bool workers : {true, false}) {
+        g_exiting = false;
+        g_scannedLiveries.clear();
+        gf_clearScanReports();
+        gf_setLiveryThreadStartHookForTest(workers ? nullptr : +[] { return false; });
+        gf_walkLiveryFolder(1, "r");
+        for (const std::string& title : lf_titles()) {
+            EXPECT_TRUE(title == "r/p0" || title == "r/p1") << title << " workers " << workers;
+        }
+        EXPECT_EQ(g_activeWorkers.load(), 0) << workers;
     }
-    EXPECT_EQ(g_activeWorkers.load(), 0);
 }

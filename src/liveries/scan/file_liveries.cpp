@@ -27,9 +27,6 @@ void gf_addSectionLiveries(FileLiveries& file, std::list<LiveryData> liveries, c
 
 std::list<LiveryData> gf_settleTitleClaims(FileLiveries&& file)
 {
-    for (std::string& line : file.fixLines) {
-        gf_reportFix(std::move(line));
-    }
     // The claims' slots are fetched before the claims are settled in order,
     // all under one taking of the lock.
     std::vector<char> free(file.claims.size(), 0);

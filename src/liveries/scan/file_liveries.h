@@ -1,6 +1,6 @@
 #pragma once
-// What one aircraft.cfg gives the livery scan: its liveries in the order made,
-// the claim of each section on its title, and the file's fix lines.
+// What one aircraft.cfg gives the livery scan: its liveries in the order made
+// and the claim of each section on its title.
 //
 // A title makes one livery only, whichever file holds it. The worker tasks read
 // their files in any order and at any speed, so they only claim titles; the
@@ -31,8 +31,7 @@ struct TitleClaim {
 struct FileLiveries {
     std::string folder;  // the file's folder, named in the report lines
     std::list<LiveryData> liveries;
-    std::vector<TitleClaim> claims;     // in list order; together they hold every livery
-    std::vector<std::string> fixLines;  // the file's Fixes.txt lines in the order found
+    std::vector<TitleClaim> claims;  // in list order; together they hold every livery
 };
 
 // Appends the section's liveries (all of one title; none: nothing) with their claim.
@@ -40,6 +39,6 @@ void gf_addSectionLiveries(FileLiveries& file, std::list<LiveryData> liveries, c
                            std::string_view folder, std::string_view header, std::string title);
 
 // Registers each claim's title in g_scannedTitles, in list order: a title that
-// is taken already drops the claim's liveries, each with its report line. The
-// fix lines go to their collector. Returns the liveries that stand, in order.
+// is taken already drops the claim's liveries, each with its report line.
+// Returns the liveries that stand, in order.
 std::list<LiveryData> gf_settleTitleClaims(FileLiveries&& file);

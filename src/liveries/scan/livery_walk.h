@@ -9,9 +9,13 @@
 // so the result, and which file keeps a title, is the same on every machine and
 // with any number of workers. The workers, one per hardware thread
 // (g_hardwareThreads, each task holding a worker slot while it runs), list the
-// folders and read the files ahead of the walking thread. A walk never returns
-// while one of its workers runs, also when it ends early; once an exit or stop
-// is pending it takes no further file and its workers start no further task.
+// folders and read the files ahead of the walking thread, a bounded way ahead:
+// what a walk holds does not grow with the number of files and folders it
+// passes. A worker thread that cannot be started is logged; the walk goes on
+// with those it has, and with none the walking thread lists and reads alone.
+// A walk never returns while one of its workers runs, also when it ends early;
+// once an exit or stop is pending it takes no further file and its workers
+// start no further task.
 
 #include <array>
 #include <cstddef>
@@ -40,3 +44,8 @@ void gf_walkLiveryFolder(int priority, const std::filesystem::path& root);
 // is started (nullptr: none).
 using LiveryTaskStartHook = void (*)(const std::filesystem::path& file);
 void gf_setLiveryTaskStartHookForTest(LiveryTaskStartHook hook);
+
+// Test seam: asked before each worker thread of a walk is started; false makes
+// that start fail as a start the system refuses (nullptr: every start is made).
+using LiveryThreadStartHook = bool (*)();
+void gf_setLiveryThreadStartHookForTest(LiveryThreadStartHook hook);

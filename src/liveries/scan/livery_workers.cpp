@@ -6,7 +6,6 @@
 #include "liveries/scan/fltsim_numbering.h"
 #include "liveries/scan/fltsim_section.h"
 #include "liveries/scan/ivao_section.h"
-#include "liveries/scan/scan_reports.h"
 #include "liveries/scan/section_splitter.h"
 
 #include <fmt/format.h>
@@ -65,10 +64,7 @@ std::string gf_packageFolderOf(const fs::path& file)
 FileLiveries gf_searchLiveriesinFile(int priority, const fs::path& file)
 {
     try {
-        FixLineCapture fixes;
-        FileLiveries result = lf_searchFile(priority, file);
-        result.fixLines = fixes.take();
-        return result;
+        return lf_searchFile(priority, file);
     } catch (const std::exception& e) {
         gf_logLine(fmt::format("exception in lf_searchLiveriesinFile {}: {}", file.string(), e.what()));
         throw;
@@ -77,7 +73,6 @@ FileLiveries gf_searchLiveriesinFile(int priority, const fs::path& file)
 
 FileLiveries gf_searchIvaoLiveriesInFile(int priority, const fs::path& file)
 {
-    FixLineCapture fixes;
     FileLiveries result;
     const std::string model = gf_ivaoModelFromPath(file);
     if (model.empty()) {
@@ -95,6 +90,5 @@ FileLiveries gf_searchIvaoLiveriesInFile(int priority, const fs::path& file)
     gf_splitSections(text.lines, brackets, SectionEnd::ivao, [&](const SectionLines& section) {
         gf_processIvaoSection(priority, section, model, file, folder, result);
     });
-    result.fixLines = fixes.take();
     return result;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The livery scan's per-file tasks: each reads one aircraft.cfg and returns
-// the liveries it defines, in the order made, with their title claims and the
-// file's fix lines (file_liveries.h), which the walk settles in walk order.
-// They touch only their own file and the report collectors, so many run at a
-// time. The walk runs each on a worker thread holding a WorkerSlot
+// the liveries it defines, in the order made, with their title claims
+// (file_liveries.h), which the walk settles in walk order; the walk keeps each
+// task's fix lines with its result (FixLineCapture, scan_reports.h). They touch
+// only their own file and the report collectors, so many run at a time. The walk runs each on a worker thread holding a WorkerSlot
 // (foundation/worker_throttle.h), which gives the slot back on every way out,
 // so the tasks themselves do not.
 

@@ -45,10 +45,10 @@ void gf_reportIncompleteSection(std::string line);
 void gf_reportNoFltsimSection(std::string line);
 
 // While one lives on a thread, gf_reportFix keeps that thread's lines in it
-// instead of the collector: a worker task hands its fix lines over with its
-// liveries, so they reach the collector in walk order (file_liveries.h), not in
-// the order the workers happen to run. Lines not taken (a task that failed)
-// go to the collector when it ends. One per thread at a time.
+// instead of the collector: the livery walk keeps each task's fix lines with
+// its result, also when the task refused or failed its file, and hands them
+// over in walk order, not in the order the workers happen to run. Lines not
+// taken go to the collector when it ends. One per thread at a time.
 class FixLineCapture {
 public:
     FixLineCapture();
