@@ -269,6 +269,18 @@ def load_font(path, size_px):
         return ImageFont.load_default()
 
 
+def text_height(font, text):
+    _, top, _, bottom = font.getbbox(text)
+    return bottom - top
+
+
+def text_at(draw, x, y, text, font):
+    """Writes the text in black with its inked box's top left corner at x, y; returns that box."""
+    left, top, right, bottom = font.getbbox(text)
+    draw.text((x - left, y - top), text, fill="black", font=font)
+    return (x, y, x + right - left, y + bottom - top)
+
+
 def nice_length_nm(span_nm):
     """The scale bar's length: 1, 2 or 5 times a power of ten, at most a quarter of the panel."""
     most = span_nm / 4
@@ -359,6 +371,7 @@ class Panel:
         c = PANEL_PX / 2
         self.draw.line((c - 6, c, c + 6, c), fill=REFERENCE_RED)
         self.draw.line((c, c - 6, c, c + 6), fill=REFERENCE_RED)
+        self.taken.append((c - 6, c - 6, c + 7, c + 7))
 
     def scale_bar(self):
         nm = nice_length_nm(self.span_nm)
@@ -369,8 +382,7 @@ class Panel:
         for x in (x0, x1):
             self.draw.line((x, y - 5, x, y + 1), fill="black", width=2)
         text = f"{nm:g} nm"
-        box = self.draw.textbbox((x0, y - 8), text, font=self.fonts["label"], anchor="lb")
-        self.draw.text((x0, y - 8), text, fill="black", font=self.fonts["label"], anchor="lb")
+        box = text_at(self.draw, x0, y - 8 - text_height(self.fonts["label"], text), text, self.fonts["label"])
         self.taken.append((x0 - 2, box[1] - 2, max(x1, box[2]) + 2, y + 3))
 
     def place_label(self, text, anchors, colour):
@@ -463,7 +475,7 @@ def legend(draw, top, fonts):
             draw.line((x + 6, y, x + 18, y), fill=REFERENCE_RED)
             draw.line((x + 12, y - 6, x + 12, y + 6), fill=REFERENCE_RED)
         x += 30
-        draw.text((x, y), text, fill="black", font=font, anchor="lm")
+        text_at(draw, x, y - text_height(font, text) // 2, text, font)
         x += int(draw.textlength(text, font=font)) + 24
 
 
@@ -517,7 +529,8 @@ def draw_map(path, tracks, received, centre):
         left = i * (PANEL_PX + GAP_PX)
         panel.draw.rectangle((0, 0, PANEL_PX - 1, PANEL_PX - 1), outline=FRAME_GREY)
         image.paste(panel.image, (left, TITLE_PX))
-        draw.text((left + 4, TITLE_PX // 2), panel.title(), fill="black", font=fonts["title"], anchor="lm")
+        title = panel.title()
+        text_at(draw, left + 4, (TITLE_PX - text_height(fonts["title"], title)) // 2, title, fonts["title"])
         placed.append({"name": panel.name.lower(), "span_nm": panel.span_nm,
                        "box": [left, TITLE_PX, left + PANEL_PX, TITLE_PX + PANEL_PX]})
         for box, text, _, _, _ in panel.labels:
