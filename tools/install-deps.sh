@@ -11,7 +11,7 @@ packages=(
   # clang with its sanitizer and libFuzzer run-time: the ThreadSanitizer build and the fuzz targets
   clang libclang-rt-14-dev
   xvfb xauth x11-apps xdotool netpbm fonts-dejavu-core
-  python3 python3-png
+  python3 python3-pil
 )
 
 missing=()

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -728,9 +729,57 @@ TEST_F(WholeRun, TheTraceSummaryDrawsTheRunAndCountsWhatTheTraceHolds)
     EXPECT_EQ(j.value("created_live", -1), static_cast<int>(lf_tracks(false).size()));
     EXPECT_EQ(j.value("created_static", -1), static_cast<int>(lf_tracks(true).size()));
     EXPECT_EQ(j.value("received_points", -1), static_cast<int>(r.served.size()));
+
+    // The map: a PNG of the size the summary gives, every live aircraft's callsign beside its track in a
+    // panel, no label over another or outside its panel.
     const std::string png = ztest::readFile(map);
-    ASSERT_GT(png.size(), 8U);
-    EXPECT_EQ(png.substr(1, 3), "PNG");
+    ASSERT_GE(png.size(), 24U);
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    const auto bigEndianAt = [&png](std::size_t at) {
+        std::uint32_t value = 0;
+        for (std::size_t i = at; i < at + 4; ++i) {
+            value = value << 8U | static_cast<unsigned char>(png[i]);
+        }
+        return value;
+    };
+    ASSERT_TRUE(j.contains("map_size") && j["map_size"].size() == 2) << j.dump();
+    EXPECT_EQ(bigEndianAt(16), j["map_size"][0].get<std::uint32_t>());
+    EXPECT_EQ(bigEndianAt(20), j["map_size"][1].get<std::uint32_t>());
+
+    struct Box {
+        int left, top, right, bottom;
+    };
+    const auto boxOf = [](const nlohmann::json& b) {
+        return Box{b.at(0).get<int>(), b.at(1).get<int>(), b.at(2).get<int>(), b.at(3).get<int>()};
+    };
+    const auto meet = [](const Box& a, const Box& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    std::map<std::string, Box> panels;
+    for (const nlohmann::json& panel : j.value("map_panels", nlohmann::json::array())) {
+        panels[panel.value("name", "")] = boxOf(panel.at("box"));
+    }
+    ASSERT_TRUE(panels.contains("area") && panels.contains("airport")) << j.dump();
+    std::vector<std::pair<std::string, Box>> placed;
+    std::set<std::string> labelled;
+    for (const nlohmann::json& label : j.value("map_labels", nlohmann::json::array())) {
+        const std::string panel = label.value("panel", "");
+        const std::string text = label.value("text", "");
+        const Box box = boxOf(label.at("box"));
+        ASSERT_TRUE(panels.contains(panel)) << label.dump();
+        const Box& in = panels[panel];
+        EXPECT_TRUE(box.left >= in.left && box.right <= in.right && box.top >= in.top && box.bottom <= in.bottom)
+            << text << " lies outside its panel: " << label.dump();
+        for (const auto& [otherPanel, other] : placed) {
+            EXPECT_FALSE(otherPanel == panel && meet(box, other)) << text << " lies over another label";
+        }
+        placed.emplace_back(panel, box);
+        labelled.insert(text);
+    }
+    for (const auto& [object, rows] : lf_tracks(false)) {
+        EXPECT_TRUE(labelled.contains(rows.front().tail)) << rows.front().tail << " has no label on the map";
+    }
     std::error_code ec;
     fs::copy_file(map, fs::path(ZAVIK_BIN_DIR).parent_path() / "artefacts" / "whole-run" / "traffic-map.png",
                   fs::copy_options::overwrite_existing, ec);
