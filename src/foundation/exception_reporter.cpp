@@ -1,7 +1,7 @@
 #include "foundation/exception_reporter.h"
 
 #include "foundation/exceptions.h"
-#include "shell/exit/exit_request.h"
+#include "foundation/exit/exit_request.h"
 #include "shell/window/status_line.h"
 
 #include <fmt/format.h>

@@ -3,7 +3,7 @@
 #include "airports/scan/tblo_copies.h"
 #include "foundation/program_paths.h"
 #include "foundation/worker_throttle.h"
-#include "shell/exit/exit_request.h"
+#include "foundation/exit/exit_request.h"
 #include "shell/window/main_window.h"
 
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@
 #include "airports/files/half_hours.h"
 #include "airports/lifecycle/park_airport_tick.h"
 #include "airports/statics/plan/static_parking.h"
-#include "shell/exit/exit_request.h"
+#include "foundation/exit/exit_request.h"
 #include "shell/run/shell_sleep.h"
 #include "traffic/parked/parked_traffic.h"
 #include "traffic/realtraffic/rt_license.h"

@@ -6,7 +6,7 @@
 #include "platform/simconnect/standin/standin.h"
 #include "platform/ui/headless/headless_ui.h"
 #include "rt_endpoints.h"
-#include "shell/exit/exit_request.h"
+#include "foundation/exit/exit_request.h"
 #include "shell/exit/final_exit.h"
 #include "shell/process_entry.h"
 #include "shell/run/shell_sleep.h"

@@ -8,7 +8,7 @@
 #include "airports/park/park_airport_state.h"
 #include "foundation/program_paths.h"
 #include "foundation/settings/settings_catalogue.h"
-#include "shell/exit/exit_request.h"
+#include "foundation/exit/exit_request.h"
 #include "shell/run/main_loop_end.h"
 #include "shell/shell_run_fixture.h"
 #include "shell/window/window_requests.h"

@@ -6,7 +6,7 @@
 // act at that moment).
 
 #include "platform/ui/headless/headless_ui.h"
-#include "shell/exit/exit_request.h"
+#include "foundation/exit/exit_request.h"
 #include "shell/window/main_window.h"
 #include "shell/exit/program_end.h"
 #include "shell/exit/program_threads.h"

@@ -10,7 +10,7 @@
 #include "download_server_fixture.h"
 #include "foundation/program_paths.h"
 #include "platform/ui/headless/headless_ui.h"
-#include "shell/exit/exit_request.h"
+#include "foundation/exit/exit_request.h"
 #include "shell/window/main_window.h"
 #include "shell/exit/program_threads.h"
 #include "shell/run/run_phase.h"

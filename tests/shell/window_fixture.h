@@ -8,7 +8,7 @@
 
 #include "foundation/settings/parameter.h"
 #include "platform/ui/headless/headless_ui.h"
-#include "shell/exit/exit_request.h"
+#include "foundation/exit/exit_request.h"
 #include "shell/window/main_window.h"
 #include "shell/window/window_procedure.h"
 

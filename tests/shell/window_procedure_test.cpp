@@ -1,5 +1,5 @@
 #include "foundation/settings/settings_catalogue.h"
-#include "shell/exit/exit_request.h"
+#include "foundation/exit/exit_request.h"
 #include "shell/window/main_window.h"
 #include "shell/window/status_line.h"
 #include "shell/window_fixture.h"

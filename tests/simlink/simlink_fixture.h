@@ -10,7 +10,7 @@
 #include "platform/simconnect/data_block.h"
 #include "platform/simconnect/standin/standin.h"
 #include "platform/ui/headless/headless_ui.h"
-#include "shell/exit/exit_request.h"
+#include "foundation/exit/exit_request.h"
 #include "shell/window/main_window.h"
 #include "shell/window/status_line.h"
 #include "simlink/connection/sim_connect_thread.h"

@@ -1,6 +1,6 @@
 #include "airports/lifecycle/parked_answer_wait.h"
 
-#include "shell/exit/exit_request.h"
+#include "foundation/exit/exit_request.h"
 #include "shell/run/shell_sleep.h"
 #include "traffic/parked/parked_traffic.h"
 #include "traffic/realtraffic/rt_client.h"

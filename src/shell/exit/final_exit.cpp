@@ -10,7 +10,7 @@
 #include "foundation/time/traffic_clock.h"
 #include "liveries/matching/matching_summary.h"
 #include "platform/ui/ui.h"
-#include "shell/exit/exit_request.h"
+#include "foundation/exit/exit_request.h"
 #include "shell/run/main_loop_end.h"
 #include "shell/window/main_window.h"
 #include "shell/exit/program_threads.h"

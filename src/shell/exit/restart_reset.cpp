@@ -3,7 +3,7 @@
 #include "foundation/settings/lateral_range.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "liveries/index/livery_index_reset.h"
-#include "shell/exit/exit_request.h"
+#include "foundation/exit/exit_request.h"
 #include "shell/window/gui_hand_over.h"
 #include "shell/run/main_loop.h"
 #include "shell/window/main_window.h"

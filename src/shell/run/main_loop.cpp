@@ -17,7 +17,7 @@
 #include "foundation/time/week_slot.h"
 #include "liveries/matching/matching_summary.h"
 #include "platform/os/timer_resolution.h"
-#include "shell/exit/exit_request.h"
+#include "foundation/exit/exit_request.h"
 #include "shell/window/gui_hand_over.h"
 #include "shell/run/loop_schedule.h"
 #include "shell/window/main_window.h"

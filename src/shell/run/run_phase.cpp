@@ -11,7 +11,7 @@
 #include "foundation/time/traffic_clock.h"
 #include "platform/simconnect/client.h"
 #include "platform/ui/ui.h"
-#include "shell/exit/exit_request.h"
+#include "foundation/exit/exit_request.h"
 #include "shell/run/main_loop.h"
 #include "shell/run/main_loop_end.h"
 #include "shell/window/main_window.h"

@@ -6,7 +6,7 @@
 #include "foundation/log.h"
 #include "foundation/program_paths.h"
 #include "foundation/settings/settings_catalogue.h"
-#include "shell/exit/exit_request.h"
+#include "foundation/exit/exit_request.h"
 #include "shell/window/main_window.h"
 #include "shell/window/status_line.h"
 

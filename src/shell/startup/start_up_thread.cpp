@@ -16,7 +16,7 @@
 #include "liveries/aircraft_dbase.h"
 #include "liveries/aircraft_types.h"
 #include "liveries/type_fixes.h"
-#include "shell/exit/exit_request.h"
+#include "foundation/exit/exit_request.h"
 #include "shell/startup/airport_scan_command.h"
 #include "shell/startup/file_status.h"
 #include "shell/startup/livery_scan_command.h"

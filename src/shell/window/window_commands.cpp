@@ -5,7 +5,7 @@
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/time/time_shift.h"
 #include "liveries/index/livery_index_reset.h"
-#include "shell/exit/exit_request.h"
+#include "foundation/exit/exit_request.h"
 #include "shell/window/gui_hand_over.h"
 #include "shell/window/main_window.h"
 #include "shell/window/status_line.h"

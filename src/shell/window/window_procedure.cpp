@@ -6,7 +6,7 @@
 #include "foundation/program_paths.h"
 #include "foundation/time/utc_time.h"
 #include "platform/os/stop_signals.h"
-#include "shell/exit/exit_request.h"
+#include "foundation/exit/exit_request.h"
 #include "shell/window/main_window.h"
 #include "shell/startup/start_up_thread.h"
 #include "shell/window/status_line.h"

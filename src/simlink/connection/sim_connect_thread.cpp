@@ -9,7 +9,7 @@
 #include "platform/os/timer_resolution.h"
 #include "platform/simconnect/client.h"
 #include "shell/window/main_window.h"
-#include "shell/exit/exit_request.h"
+#include "foundation/exit/exit_request.h"
 #include "shell/window/status_line.h"
 #include "simlink/connection/sim_connection.h"
 #include "simlink/connection/sim_dispatch.h"

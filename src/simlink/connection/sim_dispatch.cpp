@@ -8,7 +8,7 @@
 #include "foundation/program_identity.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "shell/window/main_window.h"
-#include "shell/exit/exit_request.h"
+#include "foundation/exit/exit_request.h"
 #include "shell/window/status_line.h"
 #include "simlink/user/aircraft_around.h"
 #include "simlink/connection/sim_connection.h"

@@ -1,6 +1,6 @@
 #include "traffic/realtraffic/reader_stopped.h"
 
-#include "shell/exit/exit_request.h"
+#include "foundation/exit/exit_request.h"
 #include "shell/window/status_line.h"
 
 #include <fmt/format.h>
