@@ -4,7 +4,7 @@
 #include "foundation/program_paths.h"
 #include "foundation/worker_throttle.h"
 #include "foundation/exit/exit_request.h"
-#include "shell/window/main_window.h"
+#include "window_state/main_window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/exception_reporter.h"
+#include "window_state/exception_reporter.h"
 #include "foundation/exceptions.h"
 #include "foundation/log.h"
 #include "foundation/exit/exit_request.h"

@@ -12,7 +12,7 @@
 #include "liveries/scan/livery_walk.h"
 #include "scan_fixture.h"
 #include "foundation/exit/exit_request.h"
-#include "shell/window/main_window.h"
+#include "window_state/main_window.h"
 #include "support/empty_download_server.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "foundation/program_paths.h"
 #include "foundation/exit/exit_request.h"
 #include "shell/startup/airport_scan_command.h"
-#include "shell/window/main_window.h"
+#include "window_state/main_window.h"
 
 #include <gtest/gtest.h>
 

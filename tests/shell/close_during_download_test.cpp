@@ -11,7 +11,7 @@
 #include "foundation/exit/exit_request.h"
 #include "shell/run/main_loop_end.h"
 #include "shell/shell_run_fixture.h"
-#include "shell/window/window_requests.h"
+#include "window_state/window_requests.h"
 #include "standin_server.h"
 
 #include <gtest/gtest.h>

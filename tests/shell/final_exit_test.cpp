@@ -13,18 +13,18 @@
 #include "foundation/exit/exit_request.h"
 #include "shell/exit/exit_sequence_start.h"
 #include "shell/exit/final_exit.h"
-#include "shell/window/gui_hand_over.h"
+#include "window_state/gui_hand_over.h"
 #include "shell/run/main_loop.h"
 #include "shell/run/main_loop_end.h"
 #include "shell/exit/program_threads.h"
 #include "shell/shell_run_fixture.h"
-#include "shell/window/status_line.h"
-#include "shell/window/window_requests.h"
+#include "window_state/status_line.h"
+#include "window_state/window_requests.h"
 #include "simlink/connection/sim_connection.h"
 #include "simlink/user/user_aircraft.h"
 #include "traffic/realtraffic/reader_stopped.h"
 #include "traffic/realtraffic/rt_client.h"
-#include "shell/window/main_window.h"
+#include "window_state/main_window.h"
 
 #include <gtest/gtest.h>
 

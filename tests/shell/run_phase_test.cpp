@@ -15,17 +15,17 @@
 #include "foundation/exit/exit_request.h"
 #include "shell/exit/exit_sequence_start.h"
 #include "shell/exit/final_exit.h"
-#include "shell/window/main_window.h"
+#include "window_state/main_window.h"
 #include "shell/run/run_phase.h"
 #include "shell/shell_run_fixture.h"
 #include "simlink/connection/sim_connection.h"
 #include "simlink/connection/sim_link_reset.h"
 #include "simlink/connection/sim_requests.h"
-#include "shell/window/window_requests.h"
+#include "window_state/window_requests.h"
 #include "simlink/user/user_aircraft.h"
 #include "traffic/intake/live_intake.h"
 #include "traffic/realtraffic/reader_stopped.h"
-#include "shell/window/main_window.h"
+#include "window_state/main_window.h"
 
 #include <gtest/gtest.h>
 

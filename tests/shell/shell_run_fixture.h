@@ -7,7 +7,7 @@
 
 #include "platform/ui/headless/headless_ui.h"
 #include "foundation/exit/exit_request.h"
-#include "shell/window/main_window.h"
+#include "window_state/main_window.h"
 #include "shell/exit/program_end.h"
 #include "shell/exit/program_threads.h"
 #include "shell/run/shell_sleep.h"

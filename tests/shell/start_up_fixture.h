@@ -11,10 +11,10 @@
 #include "foundation/program_paths.h"
 #include "platform/ui/headless/headless_ui.h"
 #include "foundation/exit/exit_request.h"
-#include "shell/window/main_window.h"
+#include "window_state/main_window.h"
 #include "shell/exit/program_threads.h"
 #include "shell/run/run_phase.h"
-#include "shell/window/status_line.h"
+#include "window_state/status_line.h"
 #include "shell/startup/start_up_thread.h"
 #include "shell/window/window_procedure.h"
 

@@ -7,7 +7,7 @@
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/files/xml_helpers.h"
 #include "shell/startup/settings_migration.h"
-#include "shell/window/text_box_display.h"
+#include "window_state/text_box_display.h"
 
 #include <fmt/format.h>
 

@@ -3,7 +3,7 @@
 #include "foundation/exceptions.h"
 #include "foundation/log.h"
 #include "platform/os/utf16.h"
-#include "shell/window/status_line.h"
+#include "window_state/status_line.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,8 +2,8 @@
 
 #include "foundation/log.h"
 #include "foundation/settings/settings_catalogue.h"
-#include "shell/window/status_line.h"
-#include "shell/window/text_box_display.h"
+#include "window_state/status_line.h"
+#include "window_state/text_box_display.h"
 
 #include <fmt/format.h>
 

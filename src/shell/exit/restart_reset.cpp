@@ -4,18 +4,18 @@
 #include "foundation/settings/settings_catalogue.h"
 #include "liveries/index/livery_index_reset.h"
 #include "foundation/exit/exit_request.h"
-#include "shell/window/gui_hand_over.h"
+#include "window_state/gui_hand_over.h"
 #include "shell/run/main_loop.h"
-#include "shell/window/main_window.h"
-#include "shell/window/status_line.h"
-#include "shell/window/window_requests.h"
+#include "window_state/main_window.h"
+#include "window_state/status_line.h"
+#include "window_state/window_requests.h"
 #include "simlink/connection/sim_connection.h"
 #include "simlink/connection/sim_link_reset.h"
 #include "simlink/user/user_aircraft.h"
 #include "traffic/realtraffic/reader_stopped.h"
 #include "traffic/realtraffic/rt_client.h"
 #include "traffic/tick/traffic_state.h"
-#include "shell/window/main_window.h"
+#include "window_state/main_window.h"
 
 namespace {
 

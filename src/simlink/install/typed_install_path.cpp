@@ -4,7 +4,7 @@
 #include "foundation/program_paths.h"
 #include "liveries/index/livery_index_reset.h"
 #include "foundation/exit/exit_request.h"
-#include "shell/window/status_line.h"
+#include "window_state/status_line.h"
 #include "simlink/install/path_text.h"
 
 #include <fmt/format.h>

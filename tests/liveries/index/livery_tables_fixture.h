@@ -18,7 +18,7 @@
 #include "platform/ui/headless/headless_ui.h"
 #include "shell/download_server_fixture.h"
 #include "foundation/exit/exit_request.h"
-#include "shell/window/main_window.h"
+#include "window_state/main_window.h"
 #include "shell/window/window_procedure.h"
 
 #include <fmt/format.h>

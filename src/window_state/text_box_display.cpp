@@ -1,9 +1,9 @@
-#include "shell/window/text_box_display.h"
+#include "window_state/text_box_display.h"
 
 #include "foundation/exceptions.h"
 #include "foundation/log.h"
 #include "foundation/text/text_format.h"
-#include "shell/window/main_window.h"
+#include "window_state/main_window.h"
 
 #include <fmt/format.h>
 

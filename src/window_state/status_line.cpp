@@ -1,7 +1,7 @@
-#include "shell/window/status_line.h"
+#include "window_state/status_line.h"
 
 #include "foundation/log.h"
-#include "shell/window/main_window.h"
+#include "window_state/main_window.h"
 
 #include <fmt/format.h>
 
