@@ -10,7 +10,7 @@
 #include "liveries/liveries_error_codes.h"
 #include "foundation/program_paths.h"
 #include "foundation/exit/exit_request.h"
-#include "shell/startup/data_downloads.h"
+#include "liveries/data_downloads.h"
 
 #include <fmt/format.h>
 #include <pugixml.hpp>

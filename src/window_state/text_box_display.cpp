@@ -3,6 +3,7 @@
 #include "foundation/exceptions.h"
 #include "foundation/log.h"
 #include "foundation/text/text_format.h"
+#include "foundation/window_reports.h"
 #include "window_state/main_window.h"
 
 #include <fmt/format.h>
@@ -20,6 +21,10 @@ void lf_setBoxText(ui::ControlId id, std::string_view text)
         gf_logLine(e.what());
     }
 }
+
+// Foundation's settings are shown in their boxes through these.
+[[maybe_unused]] const bool lf_textBoxReportsInstalled =
+    (gf_setTextBoxReports({&gf_showIntParameter, &gf_showStringParameter, &gf_clearTextBox}), true);
 
 }  // namespace
 

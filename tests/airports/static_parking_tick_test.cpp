@@ -15,7 +15,7 @@
 #include "airports/lifecycle/park_airport_tick.h"
 #include "airports/statics/plan/static_parking.h"
 #include "foundation/exit/exit_request.h"
-#include "shell/run/shell_sleep.h"
+#include "foundation/time/steady_sleep.h"
 #include "traffic/parked/parked_traffic.h"
 #include "traffic/realtraffic/rt_license.h"
 #include "traffic/realtraffic/rt_request.h"

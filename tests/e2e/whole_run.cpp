@@ -9,7 +9,7 @@
 #include "foundation/exit/exit_request.h"
 #include "shell/exit/final_exit.h"
 #include "shell/process_entry.h"
-#include "shell/run/shell_sleep.h"
+#include "foundation/time/steady_sleep.h"
 #include "standin_server.h"
 #include "support/drawn_texts.h"
 #include "support/test_env.h"

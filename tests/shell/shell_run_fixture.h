@@ -10,7 +10,7 @@
 #include "window_state/main_window.h"
 #include "shell/exit/program_end.h"
 #include "shell/exit/program_threads.h"
-#include "shell/run/shell_sleep.h"
+#include "foundation/time/steady_sleep.h"
 #include "shell/window/window_procedure.h"
 #include "support/test_env.h"
 #include "traffic/rt_standin_fixture.h"

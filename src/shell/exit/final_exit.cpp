@@ -15,7 +15,7 @@
 #include "window_state/main_window.h"
 #include "shell/exit/program_threads.h"
 #include "shell/exit/restart_reset.h"
-#include "shell/run/shell_sleep.h"
+#include "foundation/time/steady_sleep.h"
 #include "shell/run/sim_thread_control.h"
 #include "window_state/status_line.h"
 #include "simlink/connection/sim_requests.h"

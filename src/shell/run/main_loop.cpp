@@ -21,7 +21,7 @@
 #include "window_state/gui_hand_over.h"
 #include "shell/run/loop_schedule.h"
 #include "window_state/main_window.h"
-#include "shell/run/shell_sleep.h"
+#include "foundation/time/steady_sleep.h"
 #include "window_state/status_line.h"
 #include "window_state/control_groups.h"
 #include "window_state/window_requests.h"

@@ -16,7 +16,7 @@
 #include "shell/run/main_loop_end.h"
 #include "window_state/main_window.h"
 #include "shell/exit/program_threads.h"
-#include "shell/run/shell_sleep.h"
+#include "foundation/time/steady_sleep.h"
 #include "shell/run/sim_thread_control.h"
 #include "window_state/status_line.h"
 #include "window_state/control_groups.h"

@@ -7,7 +7,7 @@
 #include "foundation/exceptions.h"
 #include "foundation/files/folder_helpers.h"
 #include "foundation/log.h"
-#include "foundation/settings/parameters_load.h"
+#include "shell/startup/settings_load.h"
 #include "foundation/program_identity.h"
 #include "foundation/program_paths.h"
 #include "foundation/settings/settings_catalogue.h"
