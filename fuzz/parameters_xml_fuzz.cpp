@@ -5,6 +5,7 @@
 
 #include "foundation/program_paths.h"
 #include "foundation/settings/parameters_load.h"
+#include "shell/startup/settings_load.h"
 #include "support/fixture_texts.h"
 
 #include <filesystem>

@@ -10,7 +10,7 @@
 #include "foundation/settings/lateral_range.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/time/traffic_clock.h"
-#include "shell/window/window_requests.h"
+#include "window_state/window_requests.h"
 #include "simlink/connection/sim_messages.h"
 #include "traffic/decoding/live_decode_inputs.h"
 #include "traffic/handover/traffic_handover.h"

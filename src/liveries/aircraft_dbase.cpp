@@ -9,8 +9,8 @@
 #include "liveries/dbase_registrations.h"
 #include "liveries/liveries_error_codes.h"
 #include "foundation/program_paths.h"
-#include "shell/exit/exit_request.h"
-#include "shell/startup/data_downloads.h"
+#include "foundation/exit/exit_request.h"
+#include "liveries/data_downloads.h"
 
 #include <fmt/format.h>
 #include <pugixml.hpp>

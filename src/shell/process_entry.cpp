@@ -5,6 +5,7 @@
 #include "foundation/program_identity.h"
 #include "platform/os/single_instance.h"
 #include "platform/os/stop_signals.h"
+#include "shell/exit/exit_sequence_start.h"
 #include "shell/exit/program_end.h"
 #include "shell/window/window_procedure.h"
 
@@ -17,6 +18,8 @@ constexpr int lf_lockFileUnusableCode = 2;
 
 int gf_processEntry()
 {
+    // Before anything may ask for an exit: an accepted request starts the exit thread.
+    gf_registerExitSequence();
     // A second instance leaves at once: no window, no message, and the running
     // instance's log files untouched (the log is opened only after this test).
     const os::InstanceGuardResult guard = os::acquireSingleInstance(g_singleInstanceName);

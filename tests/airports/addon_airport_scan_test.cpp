@@ -3,8 +3,8 @@
 #include "airports/scan/tblo_copies.h"
 #include "foundation/program_paths.h"
 #include "foundation/worker_throttle.h"
-#include "shell/exit/exit_request.h"
-#include "shell/window/main_window.h"
+#include "foundation/exit/exit_request.h"
+#include "window_state/main_window.h"
 
 #include <gtest/gtest.h>
 

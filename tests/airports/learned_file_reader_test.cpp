@@ -6,7 +6,7 @@
 #include "foundation/settings/lateral_range.h"
 #include "parking_file_fixture.h"
 #include "platform/ui/headless/headless_ui.h"
-#include "shell/window/window_requests.h"
+#include "window_state/window_requests.h"
 #include "shell/window_fixture.h"
 
 #include <gtest/gtest.h>

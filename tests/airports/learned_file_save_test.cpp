@@ -7,7 +7,7 @@
 #include "foundation/files/file_replace.h"
 #include "foundation/program_paths.h"
 #include "lifecycle_fixture.h"
-#include "shell/window/window_requests.h"
+#include "window_state/window_requests.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include "foundation/time/traffic_clock.h"
 #include "learning_fixture.h"
 #include "platform/ui/headless/headless_ui.h"
-#include "shell/window/main_window.h"
-#include "shell/window/window_display.h"
+#include "window_state/main_window.h"
+#include "window_state/window_display.h"
 
 #include <gtest/gtest.h>
 

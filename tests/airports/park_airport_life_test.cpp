@@ -14,7 +14,7 @@
 #include "airports/statics/adjustments/parking_adjustments.h"
 #include "airports/statics/adjustments/static_stayers.h"
 #include "foundation/program_paths.h"
-#include "shell/window/status_line.h"
+#include "window_state/status_line.h"
 #include "traffic/tick/traffic_tick.h"
 
 #include <fmt/format.h>

@@ -5,8 +5,8 @@
 #include "foundation/geo.h"
 #include "park_load_fixture.h"
 #include "platform/ui/headless/headless_ui.h"
-#include "shell/window/main_window.h"
-#include "shell/window/window_display.h"
+#include "window_state/main_window.h"
+#include "window_state/window_display.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "foundation/program_paths.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "parking_file_fixture.h"
-#include "shell/window/window_requests.h"
+#include "window_state/window_requests.h"
 #include "shell/window_fixture.h"
 #include "standin_server.h"
 #include "traffic/realtraffic/rt_client.h"

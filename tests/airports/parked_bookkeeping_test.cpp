@@ -15,7 +15,7 @@
 #include "foundation/time/clock.h"
 #include "foundation/time/system_ticks.h"
 #include "foundation/time/week_slot.h"
-#include "shell/window/main_window.h"
+#include "window_state/main_window.h"
 
 #include <chrono>
 #include <string>

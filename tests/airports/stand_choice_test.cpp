@@ -10,7 +10,7 @@
 #include "airports/stands/stand_fit.h"
 #include "foundation/thread_rng.h"
 #include "platform/ui/headless/headless_ui.h"
-#include "shell/window/main_window.h"
+#include "window_state/main_window.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>

@@ -20,8 +20,8 @@
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/time/clock.h"
 #include "liveries/aircraft_dbase.h"
-#include "shell/window/main_window.h"
-#include "shell/window/window_requests.h"
+#include "window_state/main_window.h"
+#include "window_state/window_requests.h"
 #include "simlink/user/user_aircraft.h"
 #include "traffic/realtraffic/rt_client.h"
 

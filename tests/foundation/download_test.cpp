@@ -1,7 +1,8 @@
 #include "foundation/files/download.h"
 #include "foundation/program_paths.h"
 #include "foundation/files/zip_archive.h"
-#include "shell/exit/exit_request.h"
+#include "foundation/exit/exit_request.h"
+#include "shell/exit/exit_sequence_start.h"
 #include "standin_server.h"
 #include "support/logged_test.h"
 

@@ -1,7 +1,7 @@
-#include "foundation/exception_reporter.h"
+#include "window_state/exception_reporter.h"
 #include "foundation/exceptions.h"
 #include "foundation/log.h"
-#include "shell/exit/exit_request.h"
+#include "foundation/exit/exit_request.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>

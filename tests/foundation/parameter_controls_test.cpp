@@ -1,4 +1,4 @@
-#include "foundation/settings/parameters_load.h"
+#include "shell/startup/settings_load.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/time/time_shift.h"
 #include "platform/ui/headless/headless_ui.h"

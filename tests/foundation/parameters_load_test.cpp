@@ -1,5 +1,5 @@
 #include "foundation/settings/lateral_range.h"
-#include "foundation/settings/parameters_load.h"
+#include "shell/startup/settings_load.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "settings_fixture.h"
 

@@ -7,7 +7,7 @@
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/files/zip_archive.h"
 #include "liveries/aircraft_types.h"
-#include "shell/startup/data_downloads.h"
+#include "liveries/data_downloads.h"
 #include "standin_server.h"
 
 #include <gtest/gtest.h>

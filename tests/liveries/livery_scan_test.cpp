@@ -11,8 +11,8 @@
 #include "liveries/index/livery_index_reset.h"
 #include "liveries/scan/livery_walk.h"
 #include "scan_fixture.h"
-#include "shell/exit/exit_request.h"
-#include "shell/window/main_window.h"
+#include "foundation/exit/exit_request.h"
+#include "window_state/main_window.h"
 #include "support/empty_download_server.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 
 #include "foundation/worker_throttle.h"
 #include "scan_fixture.h"
-#include "shell/exit/exit_request.h"
+#include "foundation/exit/exit_request.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "airports/addon_scan_fixture.h"
 #include "airports/airport_names.h"
 #include "foundation/program_paths.h"
-#include "shell/exit/exit_request.h"
+#include "foundation/exit/exit_request.h"
 #include "shell/startup/airport_scan_command.h"
-#include "shell/window/main_window.h"
+#include "window_state/main_window.h"
 
 #include <gtest/gtest.h>
 

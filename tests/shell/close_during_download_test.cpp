@@ -8,10 +8,10 @@
 #include "airports/park/park_airport_state.h"
 #include "foundation/program_paths.h"
 #include "foundation/settings/settings_catalogue.h"
-#include "shell/exit/exit_request.h"
+#include "foundation/exit/exit_request.h"
 #include "shell/run/main_loop_end.h"
 #include "shell/shell_run_fixture.h"
-#include "shell/window/window_requests.h"
+#include "window_state/window_requests.h"
 #include "standin_server.h"
 
 #include <gtest/gtest.h>

@@ -10,8 +10,8 @@
 #include "liveries/scan/livery_data.h"
 #include "liveries/scan/livery_walk.h"
 #include "liveries/scan/scan_reports.h"
-#include "shell/exit/exit_request.h"
-#include "shell/window/status_line.h"
+#include "foundation/exit/exit_request.h"
+#include "window_state/status_line.h"
 #include "support/empty_download_server.h"
 #include "window_fixture.h"
 

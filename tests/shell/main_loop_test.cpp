@@ -7,12 +7,13 @@
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/time/time_shift.h"
 #include "foundation/time/week_slot.h"
-#include "shell/exit/exit_request.h"
-#include "shell/window/gui_hand_over.h"
+#include "foundation/exit/exit_request.h"
+#include "shell/exit/exit_sequence_start.h"
+#include "window_state/gui_hand_over.h"
 #include "shell/run/main_loop.h"
 #include "shell/run/main_loop_end.h"
 #include "shell/shell_run_fixture.h"
-#include "shell/window/window_requests.h"
+#include "window_state/window_requests.h"
 #include "simlink/connection/sim_connection.h"
 #include "simlink/connection/sim_queues.h"
 #include "simlink/connection/sim_requests.h"
@@ -28,7 +29,7 @@
 #include "traffic/intake/live_intake.h"
 #include "traffic/realtraffic/traffic_buffer_mutex.h"
 #include "traffic/tick/traffic_state.h"
-#include "shell/window/main_window.h"
+#include "window_state/main_window.h"
 
 #include <gtest/gtest.h>
 

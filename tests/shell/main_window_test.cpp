@@ -1,5 +1,5 @@
 #include "foundation/settings/settings_catalogue.h"
-#include "shell/window/main_window.h"
+#include "window_state/main_window.h"
 #include "shell/window_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "shell/exit/exit_request.h"
+#include "foundation/exit/exit_request.h"
 #include "shell/exit/program_end.h"
 #include "shell/exit/program_threads.h"
 #include "simlink/connection/sim_connect_thread.h"

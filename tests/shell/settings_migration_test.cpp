@@ -1,6 +1,6 @@
 #include "shell/startup/settings_migration.h"
 
-#include "foundation/settings/parameters_load.h"
+#include "shell/startup/settings_load.h"
 #include "foundation/program_paths.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/settings_fixture.h"

@@ -6,11 +6,11 @@
 // act at that moment).
 
 #include "platform/ui/headless/headless_ui.h"
-#include "shell/exit/exit_request.h"
-#include "shell/window/main_window.h"
+#include "foundation/exit/exit_request.h"
+#include "window_state/main_window.h"
 #include "shell/exit/program_end.h"
 #include "shell/exit/program_threads.h"
-#include "shell/run/shell_sleep.h"
+#include "foundation/time/steady_sleep.h"
 #include "shell/window/window_procedure.h"
 #include "support/test_env.h"
 #include "traffic/rt_standin_fixture.h"

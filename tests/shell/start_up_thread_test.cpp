@@ -12,9 +12,9 @@
 #include "liveries/index/livery_index_reset.h"
 #include "liveries/regcodes/regcode_titles.h"
 #include "liveries/scan/livery_data.h"
-#include "shell/window/status_line.h"
-#include "shell/window/window_display.h"
-#include "shell/window/window_requests.h"
+#include "window_state/status_line.h"
+#include "window_state/window_display.h"
+#include "window_state/window_requests.h"
 #include "simlink/user/user_type_lookup.h"
 #include "start_up_fixture.h"
 

@@ -1,5 +1,5 @@
-#include "shell/window/main_window.h"
-#include "shell/window/status_line.h"
+#include "window_state/main_window.h"
+#include "window_state/status_line.h"
 #include "support/logged_test.h"
 #include "shell/window_fixture.h"
 

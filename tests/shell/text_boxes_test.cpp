@@ -1,15 +1,17 @@
 #include "foundation/settings/lateral_range.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/time/time_shift.h"
-#include "shell/exit/exit_request.h"
-#include "shell/window/gui_hand_over.h"
-#include "shell/window/main_window.h"
-#include "shell/window/status_line.h"
-#include "shell/window/text_box_display.h"
+#include "foundation/exit/exit_request.h"
+#include "shell/exit/exit_sequence_start.h"
+#include "window_state/gui_hand_over.h"
+#include "window_state/main_window.h"
+#include "window_state/status_line.h"
+#include "window_state/text_box_display.h"
+#include "window_state/text_box_reading.h"
 #include "shell/window/text_boxes.h"
 #include "shell/window/window_commands.h"
 #include "shell/window_fixture.h"
-#include "shell/window/window_requests.h"
+#include "window_state/window_requests.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 
 #include "foundation/settings/parameter.h"
 #include "platform/ui/headless/headless_ui.h"
-#include "shell/exit/exit_request.h"
-#include "shell/window/main_window.h"
+#include "foundation/exit/exit_request.h"
+#include "window_state/main_window.h"
 #include "shell/window/window_procedure.h"
 
 #include "foundation/settings_fixture.h"

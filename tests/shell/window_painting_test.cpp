@@ -1,9 +1,9 @@
 #include "foundation/settings/settings_catalogue.h"
-#include "shell/window/main_window.h"
-#include "shell/window/status_line.h"
-#include "shell/window/window_display.h"
+#include "window_state/main_window.h"
+#include "window_state/status_line.h"
+#include "window_state/window_display.h"
 #include "shell/window_fixture.h"
-#include "shell/window/window_requests.h"
+#include "window_state/window_requests.h"
 #include "support/drawn_texts.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "foundation/settings/settings_catalogue.h"
-#include "shell/exit/exit_request.h"
-#include "shell/window/main_window.h"
-#include "shell/window/status_line.h"
+#include "foundation/exit/exit_request.h"
+#include "window_state/main_window.h"
+#include "window_state/status_line.h"
 #include "shell/window_fixture.h"
 #include "shell/window/window_procedure.h"
 

@@ -5,7 +5,7 @@
 
 #include "foundation/program_paths.h"
 #include "foundation/settings/settings_catalogue.h"
-#include "shell/window/window_requests.h"
+#include "window_state/window_requests.h"
 #include "simlink/install/path_text.h"
 #include "simlink/install/typed_install_path.h"
 

@@ -5,7 +5,7 @@
 
 #include "foundation/geo.h"
 #include "foundation/settings/settings_catalogue.h"
-#include "shell/window/main_window.h"
+#include "window_state/main_window.h"
 #include "simlink/connection/sim_ids.h"
 #include "traffic/lists/callsign_object_ids.h"
 #include "traffic/records/aircraft_removal.h"

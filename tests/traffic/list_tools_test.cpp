@@ -7,7 +7,7 @@
 #include "foundation/geo.h"
 #include "foundation/program_paths.h"
 #include "foundation/settings/settings_catalogue.h"
-#include "shell/window/main_window.h"
+#include "window_state/main_window.h"
 #include "traffic/lists/callsign_object_ids.h"
 #include "traffic/lists/farthest_live.h"
 

@@ -2,7 +2,7 @@
 #include "foundation/geo.h"
 #include "foundation/settings/lateral_range.h"
 #include "foundation/settings/settings_catalogue.h"
-#include "shell/window/window_requests.h"
+#include "window_state/window_requests.h"
 #include "simlink/connection/sim_messages.h"
 #include "support/logged_test.h"
 #include "traffic/decoding/live_decode_inputs.h"

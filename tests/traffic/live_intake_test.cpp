@@ -6,7 +6,7 @@
 #include "live_traffic_fixture.h"
 
 #include "liveries/aircraft_types.h"
-#include "shell/window/main_window.h"
+#include "window_state/main_window.h"
 #include "traffic/intake/record_staleness.h"
 #include "traffic/lists/callsign_object_ids.h"
 #include "traffic/lists/ghosts.h"

@@ -5,7 +5,7 @@
 #include "liveries/aircraft_dbase.h"
 #include "parked_tables.h"
 #include "rt_standin_fixture.h"
-#include "shell/window/window_requests.h"
+#include "window_state/window_requests.h"
 #include "traffic/decoding/live_decode_inputs.h"
 #include "traffic/parked/parked_order.h"
 #include "traffic/parked/parked_traffic.h"

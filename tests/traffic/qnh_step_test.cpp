@@ -3,7 +3,7 @@
 #include "traffic/weather/qnh.h"
 #include "traffic/weather/qnh_step.h"
 #include "traffic/realtraffic/rt_client.h"
-#include "shell/window/main_window.h"
+#include "window_state/main_window.h"
 #include "traffic/top_repaints.h"
 
 #include <gtest/gtest.h>

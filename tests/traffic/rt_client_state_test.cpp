@@ -5,7 +5,7 @@
 #include "traffic/parked/parked_traffic.h"
 #include "traffic/realtraffic/rt_client.h"
 #include "traffic/realtraffic/rt_collected_ids.h"
-#include "shell/window/main_window.h"
+#include "window_state/main_window.h"
 #include "traffic/top_repaints.h"
 #include "traffic/realtraffic/rt_lights.h"
 

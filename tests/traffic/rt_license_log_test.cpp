@@ -1,7 +1,7 @@
 // The licence key is a credential: whatever happens with it, no line of
 // Log.txt holds it (nor more of it than the last four characters).
 
-#include "foundation/exception_reporter.h"
+#include "window_state/exception_reporter.h"
 #include "rt_standin_fixture.h"
 #include "traffic/realtraffic/reader_user_position.h"
 #include "traffic/weather/weather_reader.h"

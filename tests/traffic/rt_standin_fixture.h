@@ -11,7 +11,7 @@
 #include "standin_server.h"
 #include "support/logged_test.h"
 #include "traffic/realtraffic/rt_client.h"
-#include "shell/window/main_window.h"
+#include "window_state/main_window.h"
 #include "traffic/realtraffic/rt_license.h"
 #include "traffic/realtraffic/rt_request.h"
 #include "traffic/realtraffic/rt_session.h"

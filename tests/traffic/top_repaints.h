@@ -2,7 +2,7 @@
 // Counts the repaints of the window's top band asked through the window layer.
 
 #include "platform/ui/headless/headless_ui.h"
-#include "shell/window/main_window.h"
+#include "window_state/main_window.h"
 
 #include <cstdint>
 #include <fmt/format.h>

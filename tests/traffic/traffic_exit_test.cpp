@@ -1,6 +1,7 @@
 // The exit and the restart remove every AI object the lists hold, once each,
 // and a restart leaves the lists empty.
 
+#include "shell/exit/exit_sequence_start.h"
 #include "shell/shell_run_fixture.h"
 
 #include "platform/simconnect/client.h"

@@ -1,7 +1,7 @@
 #include "traffic/park_airport_fixture.h"
 #include "liveries/aircraft_dbase.h"
 #include "rt_standin_fixture.h"
-#include "shell/exit/exit_request.h"
+#include "foundation/exit/exit_request.h"
 #include "simlink/user/user_aircraft.h"
 #include "traffic/decoding/live_decode_inputs.h"
 #include "traffic/handover/traffic_handover.h"

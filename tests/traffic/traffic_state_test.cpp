@@ -5,9 +5,9 @@
 
 #include "foundation/program_paths.h"
 #include "foundation/time/time_shift.h"
-#include "shell/window/gui_hand_over.h"
-#include "shell/window/main_window.h"
-#include "shell/window/window_requests.h"
+#include "window_state/gui_hand_over.h"
+#include "window_state/main_window.h"
+#include "window_state/window_requests.h"
 #include "traffic/lists/coupled_check.h"
 #include "traffic/lists/ghosts.h"
 #include "traffic/lists/parked_nav_lights.h"

@@ -5,7 +5,7 @@
 #include "foundation/files/download.h"
 #include "foundation/files/folder_helpers.h"
 #include "foundation/log.h"
-#include "shell/startup/airport_files_url.h"
+#include "foundation/settings/airport_files_url.h"
 
 #include <fmt/format.h>
 

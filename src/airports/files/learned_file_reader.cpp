@@ -7,7 +7,7 @@
 #include "foundation/geo.h"
 #include "foundation/log.h"
 #include "foundation/settings/parameters_file.h"
-#include "shell/window/status_line.h"
+#include "window_state/status_line.h"
 
 #include <fmt/format.h>
 

@@ -5,9 +5,9 @@
 #include "foundation/settings/parameters_file.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/text/text_format.h"
-#include "shell/window/status_line.h"
-#include "shell/window/text_box_display.h"
-#include "shell/window/window_requests.h"
+#include "window_state/status_line.h"
+#include "window_state/text_box_display.h"
+#include "window_state/window_requests.h"
 #include "traffic/lists/auto_range.h"
 
 #include <fmt/format.h>

@@ -1,7 +1,7 @@
 #include "airports/learning/learn_changes.h"
 
 #include "airports/park/park_airport_state.h"
-#include "shell/window/window_display.h"
+#include "window_state/window_display.h"
 
 std::int32_t gf_countLearnChange()
 {

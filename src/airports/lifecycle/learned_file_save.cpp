@@ -6,8 +6,8 @@
 #include "airports/park/quality_factors.h"
 #include "foundation/log.h"
 #include "foundation/time/utc_time.h"
-#include "shell/window/status_line.h"
-#include "shell/window/window_requests.h"
+#include "window_state/status_line.h"
+#include "window_state/window_requests.h"
 
 #include <fmt/format.h>
 

@@ -10,9 +10,9 @@
 #include "airports/stands/stand_list_replace.h"
 #include "foundation/log.h"
 #include "foundation/settings/settings_catalogue.h"
-#include "shell/window/main_window.h"
-#include "shell/window/window_display.h"
-#include "shell/window/window_requests.h"
+#include "window_state/main_window.h"
+#include "window_state/window_display.h"
+#include "window_state/window_requests.h"
 #include "simlink/user/user_aircraft.h"
 
 #include <fmt/format.h>

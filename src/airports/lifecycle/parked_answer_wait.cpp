@@ -1,7 +1,7 @@
 #include "airports/lifecycle/parked_answer_wait.h"
 
-#include "shell/exit/exit_request.h"
-#include "shell/run/shell_sleep.h"
+#include "foundation/exit/exit_request.h"
+#include "foundation/time/steady_sleep.h"
 #include "traffic/parked/parked_traffic.h"
 #include "traffic/realtraffic/rt_client.h"
 #include "traffic/realtraffic/rt_request.h"

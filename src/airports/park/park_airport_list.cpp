@@ -9,7 +9,7 @@
 #include "foundation/text/text_encoding.h"
 #include "foundation/text/text_format.h"
 #include "foundation/text/text_helpers.h"
-#include "shell/window/status_line.h"
+#include "window_state/status_line.h"
 
 #include <fmt/format.h>
 

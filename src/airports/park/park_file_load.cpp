@@ -15,10 +15,10 @@
 #include "foundation/program_paths.h"
 #include "foundation/settings/parameters_file.h"
 #include "foundation/settings/settings_catalogue.h"
-#include "shell/window/main_window.h"
-#include "shell/window/text_box_display.h"
-#include "shell/window/window_display.h"
-#include "shell/window/window_requests.h"
+#include "window_state/main_window.h"
+#include "window_state/text_box_display.h"
+#include "window_state/window_display.h"
+#include "window_state/window_requests.h"
 #include "traffic/decoding/live_decode_inputs.h"
 
 #include <fmt/format.h>

@@ -6,10 +6,10 @@
 #include "airports/park/park_airport_state.h"
 #include "airports/parked/reserved_stand_occupant.h"
 #include "foundation/settings/settings_catalogue.h"
-#include "shell/window/main_window.h"
-#include "shell/window/status_line.h"
-#include "shell/window/window_display.h"
-#include "shell/window/window_requests.h"
+#include "window_state/main_window.h"
+#include "window_state/status_line.h"
+#include "window_state/window_display.h"
+#include "window_state/window_requests.h"
 #include "simlink/user/user_aircraft.h"
 
 #include <fmt/format.h>

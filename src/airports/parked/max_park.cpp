@@ -5,7 +5,7 @@
 #include "foundation/log.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/time/week_slot_age.h"
-#include "shell/window/main_window.h"
+#include "window_state/main_window.h"
 #include "traffic/records/aircraft_removal.h"
 #include "traffic/records/stand_label.h"
 #include "traffic/tick/traffic_state.h"

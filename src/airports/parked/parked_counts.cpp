@@ -3,7 +3,7 @@
 #include "airports/parked/parked_aircraft.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/time/week_slot.h"
-#include "shell/window/main_window.h"
+#include "window_state/main_window.h"
 #include "traffic/tick/traffic_state.h"
 
 #include <atomic>

@@ -11,9 +11,9 @@
 #include "foundation/program_paths.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/worker_throttle.h"
-#include "shell/exit/exit_request.h"
-#include "shell/window/status_line.h"
-#include "shell/window/window_display.h"
+#include "foundation/exit/exit_request.h"
+#include "window_state/status_line.h"
+#include "window_state/window_display.h"
 #include "simlink/install/packages_folder.h"
 #include "simlink/install/path_text.h"
 

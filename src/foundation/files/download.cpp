@@ -4,7 +4,7 @@
 #include "foundation/program_paths.h"
 #include "foundation/files/text_files.h"
 #include "foundation/files/transfer_protocols.h"
-#include "shell/exit/exit_request.h"
+#include "foundation/exit/exit_request.h"
 
 #include <chrono>
 #include <cstdio>

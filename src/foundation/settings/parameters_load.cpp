@@ -1,13 +1,11 @@
 #include "foundation/settings/parameters_load.h"
 
-#include "foundation/settings/lateral_range.h"
 #include "foundation/log.h"
 #include "foundation/settings/parameters_file.h"
 #include "foundation/program_paths.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/files/xml_helpers.h"
-#include "shell/startup/settings_migration.h"
-#include "shell/window/text_box_display.h"
+#include "foundation/window_reports.h"
 
 #include <fmt/format.h>
 
@@ -126,10 +124,10 @@ void lf_showValues(const ParameterReadLists& lists)
         p->setCheckMark();
     }
     for (IntBoxParameter* p : lists.intBoxes) {
-        gf_showIntParameter(*p);
+        gf_reportIntParameter(*p);
     }
     for (TextBoxParameter* p : lists.textBoxes) {
-        gf_showStringParameter(*p);
+        gf_reportStringParameter(*p);
     }
 }
 
@@ -205,11 +203,4 @@ void gf_readParameters(const ParameterReadLists& lists)
     // The window is set only now: no window call is made under the file lock.
     lf_showValues(lists);
     gf_logBanner(70, 10, false, true, "");
-}
-
-void gf_loadParameters()
-{
-    gf_readParameters(gf_startupReadLists());
-    gf_applyVersionUpdate();
-    gf_setLateralRange(g_parLateralRange.value);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The start-up load of parameters.xml: five read lists, read in list order
-// (also the order of the entries in a new file).
+// (also the order of the entries in a new file). The start-up's whole load,
+// with the migration after an update, is shell/startup/settings_load.h.
 
 #include "foundation/settings/parameter.h"
 
@@ -22,7 +23,3 @@ ParameterReadLists gf_startupReadLists();
 // when there is none), appends missing keys, removes empty lfolder keys, saves
 // the file, then shows the values in the window, outside the file lock.
 void gf_readParameters(const ParameterReadLists& lists);
-
-// The start-up load: gf_readParameters, the settings migration, then the
-// lateral range pair from LATERAL_RANGE.
-void gf_loadParameters();

@@ -2,8 +2,8 @@
 
 #include "foundation/exceptions.h"
 #include "foundation/log.h"
+#include "foundation/window_reports.h"
 #include "platform/os/utf16.h"
-#include "shell/window/status_line.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -104,11 +104,11 @@ bool lf_decode(int encoding, std::string bytes, const fs::path& path, std::strin
         try {
             text += gf_utf16ToUtf8(line);
         } catch (const win32::Utf8ConversionException& e) {
-            gf_showStatus(fmt::format("conversion from error from utf16 to utf8, code: {}", e.errorCode), true);
+            gf_reportStatus(fmt::format("conversion from error from utf16 to utf8, code: {}", e.errorCode), true);
             converted = false;
             break;
         } catch (const std::overflow_error& e) {
-            gf_showStatus(std::string("conversion from error from utf16 to utf8: ") + e.what(), true);
+            gf_reportStatus(std::string("conversion from error from utf16 to utf8: ") + e.what(), true);
             converted = false;
             break;
         }

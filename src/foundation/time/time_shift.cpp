@@ -2,8 +2,7 @@
 
 #include "foundation/log.h"
 #include "foundation/settings/settings_catalogue.h"
-#include "shell/window/status_line.h"
-#include "shell/window/text_box_display.h"
+#include "foundation/window_reports.h"
 
 #include <fmt/format.h>
 
@@ -19,7 +18,7 @@ void lf_setSaveShow(IntBoxParameter& p, std::int64_t v)
 {
     p.value = p.clamped(v);
     p.save();
-    gf_showIntParameter(p);
+    gf_reportIntParameter(p);
 }
 
 }  // namespace
@@ -57,11 +56,11 @@ void gf_setTimeShift(std::int32_t minutes, bool silent)
         if (silent) {
             return;
         }
-        gf_showStatus(fmt::format("Time shifted {} minute{}", m, m > 1 ? "s" : ""), true);
+        gf_reportStatus(fmt::format("Time shifted {} minute{}", m, m > 1 ? "s" : ""), true);
     } else {
-        gf_showStatus("Time shift = 0", true);
+        gf_reportStatus("Time shift = 0", true);
         for (const IntBoxParameter* p : {&g_parTimeShiftDays, &g_parTimeShiftHours, &g_parTimeShiftMins}) {
-            gf_clearTextBox(p->controlId);
+            gf_reportClearedTextBox(p->controlId);
         }
         if (silent) {
             return;

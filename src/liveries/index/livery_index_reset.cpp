@@ -9,7 +9,7 @@
 #include "liveries/stats/category_fallbacks.h"
 #include "liveries/stats/livery_statistics.h"
 #include "liveries/stats/similar_types.h"
-#include "shell/window/window_requests.h"
+#include "window_state/window_requests.h"
 
 #include <fmt/format.h>
 

@@ -11,7 +11,7 @@
 #include "liveries/stats/category_fallbacks.h"
 #include "liveries/stats/livery_statistics.h"
 #include "liveries/stats/similar_types.h"
-#include "shell/window/window_display.h"
+#include "window_state/window_display.h"
 
 #include <fmt/format.h>
 

@@ -3,7 +3,7 @@
 #include "foundation/exceptions.h"
 #include "foundation/log.h"
 #include "liveries/liveries_error_codes.h"
-#include "shell/window/status_line.h"
+#include "window_state/status_line.h"
 #include "traffic/records/aircraft_record.h"
 
 #include <fmt/format.h>

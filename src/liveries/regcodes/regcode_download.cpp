@@ -3,7 +3,7 @@
 #include "foundation/files/folder_helpers.h"
 #include "foundation/log.h"
 #include "foundation/program_paths.h"
-#include "shell/startup/data_downloads.h"
+#include "liveries/data_downloads.h"
 
 void gf_readDownloadedRegcodeFile(void (*read)())
 {

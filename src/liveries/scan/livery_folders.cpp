@@ -3,7 +3,7 @@
 #include "foundation/log.h"
 #include "liveries/scan/livery_data.h"
 #include "liveries/scan/livery_walk.h"
-#include "shell/exit/exit_request.h"
+#include "foundation/exit/exit_request.h"
 #include "simlink/install/path_text.h"
 
 #include <fmt/format.h>

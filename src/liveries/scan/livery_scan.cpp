@@ -12,9 +12,9 @@
 #include "liveries/scan/livery_folders.h"
 #include "liveries/scan/scan_report_files.h"
 #include "liveries/scan/scan_reports.h"
-#include "shell/exit/exit_request.h"
-#include "shell/window/status_line.h"
-#include "shell/window/window_display.h"
+#include "foundation/exit/exit_request.h"
+#include "window_state/status_line.h"
+#include "window_state/window_display.h"
 #include "simlink/install/packages_folder.h"
 
 #include <fmt/format.h>

@@ -6,7 +6,7 @@
 #include "liveries/scan/file_liveries.h"
 #include "liveries/scan/livery_workers.h"
 #include "liveries/scan/scan_reports.h"
-#include "shell/exit/exit_request.h"
+#include "foundation/exit/exit_request.h"
 
 #include <fmt/format.h>
 

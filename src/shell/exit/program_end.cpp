@@ -1,6 +1,6 @@
 #include "shell/exit/program_end.h"
 
-#include "shell/exit/exit_request.h"
+#include "foundation/exit/exit_request.h"
 #include "shell/exit/program_threads.h"
 #include "shell/run/sim_thread_control.h"
 #include "traffic/realtraffic/rt_client.h"

@@ -1,6 +1,6 @@
 #include "shell/run/main_loop_end.h"
 
-#include "shell/exit/exit_request.h"
+#include "foundation/exit/exit_request.h"
 
 #include <condition_variable>
 #include <mutex>

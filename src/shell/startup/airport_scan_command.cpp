@@ -6,9 +6,9 @@
 #include "foundation/log.h"
 #include "foundation/program_paths.h"
 #include "foundation/settings/settings_catalogue.h"
-#include "shell/exit/exit_request.h"
-#include "shell/window/main_window.h"
-#include "shell/window/status_line.h"
+#include "foundation/exit/exit_request.h"
+#include "window_state/main_window.h"
+#include "window_state/status_line.h"
 
 #include <string>
 #include <vector>

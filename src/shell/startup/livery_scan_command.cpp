@@ -5,8 +5,8 @@
 #include "foundation/log.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "liveries/scan/livery_scan.h"
-#include "shell/window/main_window.h"
-#include "shell/window/status_line.h"
+#include "window_state/main_window.h"
+#include "window_state/status_line.h"
 
 #include <fmt/format.h>
 

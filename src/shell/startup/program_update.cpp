@@ -9,7 +9,7 @@
 #include "foundation/program_paths.h"
 #include "foundation/settings/server_addresses.h"
 #include "foundation/files/zip_archive.h"
-#include "shell/window/status_line.h"
+#include "window_state/status_line.h"
 #include "shell/startup/zip_entry_names.h"
 
 #include <fmt/format.h>

@@ -6,7 +6,7 @@
 #include "foundation/program_paths.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/version.h"
-#include "shell/window/text_box_display.h"
+#include "window_state/text_box_display.h"
 #include "traffic/realtraffic/rt_license.h"
 
 #include <fmt/format.h>

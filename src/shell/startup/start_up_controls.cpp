@@ -2,10 +2,10 @@
 
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/time/time_shift.h"
-#include "shell/window/main_window.h"
-#include "shell/window/window_controls.h"
-#include "shell/window/window_requests.h"
-#include "shell/window/text_box_display.h"
+#include "window_state/main_window.h"
+#include "window_state/control_groups.h"
+#include "window_state/window_requests.h"
+#include "window_state/text_box_display.h"
 
 #include <cstdint>
 #include <initializer_list>

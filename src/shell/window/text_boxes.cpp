@@ -8,10 +8,11 @@
 #include "foundation/text/text_format.h"
 #include "foundation/text/text_helpers.h"
 #include "foundation/time/time_shift.h"
-#include "shell/window/gui_hand_over.h"
-#include "shell/window/status_line.h"
-#include "shell/window/text_box_display.h"
-#include "shell/window/window_requests.h"
+#include "window_state/gui_hand_over.h"
+#include "window_state/status_line.h"
+#include "window_state/text_box_display.h"
+#include "window_state/text_box_reading.h"
+#include "window_state/window_requests.h"
 #include "simlink/install/typed_install_path.h"
 #include "traffic/lists/callsign_block.h"
 #include "traffic/lists/destination.h"
@@ -26,7 +27,6 @@
 namespace {
 
 constexpr std::size_t numberBoxUnitsMax = 510;   // UTF-16 units read from a number box
-constexpr std::size_t textBoxUnitsMax = 2046;    // UTF-16 units read from a text box
 constexpr std::int32_t reloadStepSeconds = 15;  // the main loop's step that re-plans the static parking
 
 bool lf_isTimeShift(const IntBoxParameter& p)
@@ -267,16 +267,6 @@ ui::KeyProcedure gf_stringBoxProcedure(TextBoxParameter& box)
 ui::KeyProcedure gf_maxFitBoxProcedure(FloatBoxParameter& box)
 {
     return [&box](const ui::KeyEvent& event) { return lf_maxFitBoxProc(box, event); };
-}
-
-std::string gf_readTextBox(ui::ControlId id)
-{
-    try {
-        return gf_trim(ui::getText(id, textBoxUnitsMax));
-    } catch (const win32::Utf8ConversionException& e) {
-        gf_logLine(e.what());
-        return {};
-    }
 }
 
 void gf_noticeWillRespond()

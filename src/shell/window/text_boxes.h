@@ -3,21 +3,16 @@
 // box's value: a whole number (checked, clamped into its range and stored), the
 // decimal MAX_FIT_FL (stored as MAX_FIT) or a text, and then runs that box's
 // reaction. Every other key goes to the box's own editing. GUI thread.
+// Reading a box's text is window_state/text_box_reading.h.
 
 #include "foundation/settings/parameter.h"
 
 #include "platform/ui/ui.h"
 
-#include <string>
-
 // Key procedures bound to their setting, for the box's creation.
 ui::KeyProcedure gf_intBoxProcedure(IntBoxParameter& box);
 ui::KeyProcedure gf_stringBoxProcedure(TextBoxParameter& box);
 ui::KeyProcedure gf_maxFitBoxProcedure(FloatBoxParameter& box);
-
-// The box's text (at most 2046 UTF-16 units) as UTF-8 without leading and
-// trailing blanks, tabs, CR and LF; empty when it cannot be read (logged).
-std::string gf_readTextBox(ui::ControlId id);
 
 // After a parking setting changed, while an airport parking file is loaded:
 // marks the learned settings changed and, unless INITIAL_LOAD_ONLY is on,

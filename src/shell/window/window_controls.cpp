@@ -1,17 +1,8 @@
 #include "shell/window/window_controls.h"
 
 #include "foundation/settings/settings_catalogue.h"
-#include "shell/window/main_window.h"
-#include "shell/window/status_line.h"
-#include "shell/window/text_box_display.h"
 #include "shell/window/text_boxes.h"
-#include "shell/window/window_requests.h"
-
-namespace {
-
-constexpr int minutesToRenewalAfterUnlock = 19;
-
-}  // namespace
+#include "window_state/main_window.h"
 
 void gf_createControls()
 {
@@ -62,65 +53,4 @@ void gf_createControls()
     g_parReRead.createWindow(758, 90);
     g_parFlushStatic.createWindow(758, 90);
     gf_repaintArea(WindowArea::Middle);
-}
-
-void gf_enableParkingControls()
-{
-    const bool enabled = !g_parRtParktrafficOnly.value;
-    g_parParkingPercentage.setEnabled(enabled);
-    g_parMaxFitFl.setEnabled(enabled);
-    for (const CheckBoxParameter* p : {&g_parInitialLoadOnly, &g_parParkSoft, &g_parParkFake, &g_parWeek}) {
-        p->setEnabled(enabled);
-    }
-    if (enabled) {
-        gf_showIntParameter(g_parParkingPercentage);
-        gf_showFloatParameter(g_parMaxFitFl);
-    } else {
-        gf_clearTextBox(g_parParkingPercentage.controlId);
-        gf_clearTextBox(g_parMaxFitFl.controlId);
-    }
-    gf_repaintArea(WindowArea::Middle);
-}
-
-void gf_lockParkingControls()
-{
-    g_parkingControlsLocked = true;
-    for (const Control* c : std::initializer_list<const Control*>{
-             &g_parParkingPercentage, &g_parInitialLoadOnly, &g_parParkFake, &g_parParkSoft, &g_parCustomMaxPark,
-             &g_parRtParktrafficOnly, &g_parMaxFitFl, &g_parWeek, &g_parFlushStatic, &g_parReRead}) {
-        c->setEnabled(false);
-    }
-    gf_clearStatus();
-    gf_repaintArea(WindowArea::Middle);
-}
-
-void gf_unlockParkingControls()
-{
-    g_parkingControlsLocked = false;
-    g_window.minutesToRenewal = minutesToRenewalAfterUnlock;
-    gf_repaintArea(WindowArea::Middle);
-    g_parCustomMaxPark.setEnabled(true);
-    g_parRtParktrafficOnly.setEnabled(true);
-    gf_enableParkingControls();
-    g_parFlushStatic.setEnabled(true);
-    g_parReRead.setEnabled(true);
-    gf_clearStatus();
-    gf_repaintArea(WindowArea::Middle);
-}
-
-void gf_enableTimeShiftControls(bool enabled)
-{
-    // While the simulator's clock decides the shift, nothing may be typed into its boxes.
-    const bool boxes = enabled && !g_parSimTime.value;
-    for (const Control* c : std::initializer_list<const Control*>{&g_parTimeShiftDays, &g_parTimeShiftHours,
-                                                                  &g_parTimeShiftMins}) {
-        c->setEnabled(boxes);
-    }
-    for (const Control* c : std::initializer_list<const Control*>{&g_parSimTime, &g_parKeepSimTimePar}) {
-        c->setEnabled(enabled);
-    }
-    if (!enabled) {
-        g_window.timeShiftControlsEnabled = false;
-        gf_repaintArea(WindowArea::Top);
-    }
 }

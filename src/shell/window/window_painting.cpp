@@ -4,9 +4,9 @@
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/text/text_format.h"
 #include "foundation/version.h"
-#include "shell/window/main_window.h"
+#include "window_state/main_window.h"
 #include "shell/window/paint_list.h"
-#include "shell/window/window_requests.h"
+#include "window_state/window_requests.h"
 
 #include <fmt/format.h>
 

@@ -6,12 +6,13 @@
 #include "foundation/program_paths.h"
 #include "foundation/time/utc_time.h"
 #include "platform/os/stop_signals.h"
-#include "shell/exit/exit_request.h"
-#include "shell/window/main_window.h"
+#include "foundation/exit/exit_request.h"
+#include "window_state/main_window.h"
 #include "shell/startup/start_up_thread.h"
-#include "shell/window/status_line.h"
+#include "window_state/status_line.h"
 #include "shell/window/window_commands.h"
 #include "shell/window/window_controls.h"
+#include "shell/window/window_creation.h"
 #include "shell/window/window_painting.h"
 
 #include <fmt/format.h>

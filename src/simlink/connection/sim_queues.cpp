@@ -3,7 +3,7 @@
 #include "foundation/log.h"
 #include "foundation/time/utc_time.h"
 #include "platform/simconnect/client.h"
-#include "shell/window/status_line.h"
+#include "window_state/status_line.h"
 #include "simlink/connection/sim_connection.h"
 #include "simlink/connection/sim_ids.h"
 #include "simlink/connection/sim_requests.h"

@@ -2,8 +2,8 @@
 
 #include "foundation/log.h"
 #include "platform/simconnect/client.h"
-#include "shell/exit/exit_request.h"
-#include "shell/window/status_line.h"
+#include "foundation/exit/exit_request.h"
+#include "window_state/status_line.h"
 #include "simlink/connection/sim_connection.h"
 #include "simlink/connection/sim_ids.h"
 #include "simlink/connection/sim_queues.h"

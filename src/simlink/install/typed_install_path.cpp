@@ -3,8 +3,8 @@
 #include "foundation/program_identity.h"
 #include "foundation/program_paths.h"
 #include "liveries/index/livery_index_reset.h"
-#include "shell/exit/exit_request.h"
-#include "shell/window/status_line.h"
+#include "foundation/exit/exit_request.h"
+#include "window_state/status_line.h"
 #include "simlink/install/path_text.h"
 
 #include <fmt/format.h>

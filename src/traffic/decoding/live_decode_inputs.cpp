@@ -3,7 +3,7 @@
 #include "airports/park/park_airport_state.h"
 #include "foundation/settings/lateral_range.h"
 #include "foundation/settings/settings_catalogue.h"
-#include "shell/window/window_requests.h"
+#include "window_state/window_requests.h"
 #include "traffic/realtraffic/rt_client.h"
 #include "traffic/realtraffic/traffic_buffer_mutex.h"
 

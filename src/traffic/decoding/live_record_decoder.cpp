@@ -3,7 +3,7 @@
 #include "foundation/geo.h"
 #include "foundation/log.h"
 #include "foundation/time/traffic_clock.h"
-#include "shell/window/status_line.h"
+#include "window_state/status_line.h"
 #include "simlink/connection/sim_messages.h"
 #include "traffic/decoding/hex_id.h"
 #include "traffic/decoding/record_fields.h"

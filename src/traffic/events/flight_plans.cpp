@@ -6,7 +6,7 @@
 #include "foundation/settings/settings_catalogue.h"
 #include "liveries/aircraft_types.h"
 #include "platform/simconnect/client.h"
-#include "shell/window/status_line.h"
+#include "window_state/status_line.h"
 #include "simlink/connection/sim_connection.h"
 #include "simlink/connection/sim_ids.h"
 #include "simlink/connection/sim_queues.h"

@@ -6,7 +6,7 @@
 // re-timed, the turn rate fitted to the time the segment gives.
 
 #include "foundation/geo.h"
-#include "shell/window/window_requests.h"
+#include "window_state/window_requests.h"
 #include "simlink/connection/sim_queues.h"
 #include "traffic/ground/ground_constants.h"
 #include "traffic/motion/motion_angles.h"

@@ -1,8 +1,8 @@
 #include "traffic/lists/aircraft_counts.h"
 
 #include "airports/parked/parked_counts.h"
-#include "shell/window/main_window.h"
-#include "shell/window/window_display.h"
+#include "window_state/main_window.h"
+#include "window_state/window_display.h"
 #include "traffic/tick/traffic_state.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 #include "foundation/geo.h"
 #include "foundation/settings/lateral_range.h"
 #include "foundation/settings/settings_catalogue.h"
-#include "shell/window/text_box_display.h"
-#include "shell/window/window_requests.h"
+#include "window_state/text_box_display.h"
+#include "window_state/window_requests.h"
 #include "simlink/user/user_aircraft.h"
 #include "traffic/reader/traffic_box.h"
 

@@ -2,10 +2,10 @@
 
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/text/text_helpers.h"
-#include "shell/window/status_line.h"
-#include "shell/window/text_box_display.h"
-#include "shell/window/text_boxes.h"
-#include "shell/window/window_requests.h"
+#include "window_state/status_line.h"
+#include "window_state/text_box_display.h"
+#include "window_state/text_box_reading.h"
+#include "window_state/window_requests.h"
 #include "traffic/records/aircraft_removal.h"
 #include "traffic/tick/traffic_state.h"
 

@@ -4,8 +4,8 @@
 #include "foundation/log.h"
 #include "foundation/program_paths.h"
 #include "foundation/settings/settings_catalogue.h"
-#include "shell/window/main_window.h"
-#include "shell/window/status_line.h"
+#include "window_state/main_window.h"
+#include "window_state/status_line.h"
 #include "traffic/records/stand_label.h"
 #include "traffic/tick/traffic_state.h"
 

@@ -4,9 +4,9 @@
 #include "airports/park/park_airport_list.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/text/text_helpers.h"
-#include "shell/window/status_line.h"
-#include "shell/window/text_box_display.h"
-#include "shell/window/text_boxes.h"
+#include "window_state/status_line.h"
+#include "window_state/text_box_display.h"
+#include "window_state/text_box_reading.h"
 
 #include <fmt/format.h>
 

@@ -1,8 +1,8 @@
 #include "traffic/lists/time_shift_removals.h"
 
 #include "foundation/time/time_shift.h"
-#include "shell/window/gui_hand_over.h"
-#include "shell/window/window_requests.h"
+#include "window_state/gui_hand_over.h"
+#include "window_state/window_requests.h"
 #include "traffic/lists/group_removals.h"
 
 namespace {

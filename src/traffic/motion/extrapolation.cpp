@@ -7,7 +7,7 @@
 #include "foundation/settings/lateral_range.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "liveries/aircraft_types.h"
-#include "shell/window/window_requests.h"
+#include "window_state/window_requests.h"
 #include "simlink/user/user_aircraft.h"
 #include "traffic/motion/motion_constants.h"
 #include "traffic/records/ai_aircraft.h"

@@ -8,7 +8,7 @@
 #include "foundation/time/clock.h"
 #include "foundation/time/traffic_clock.h"
 #include "foundation/time/utc_time.h"
-#include "shell/window/window_requests.h"
+#include "window_state/window_requests.h"
 #include "simlink/user/user_aircraft.h"
 #include "traffic/decoding/live_decode_inputs.h"
 #include "traffic/parked/parked_order.h"

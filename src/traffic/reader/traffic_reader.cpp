@@ -3,7 +3,7 @@
 #include "foundation/log.h"
 #include "foundation/time/clock.h"
 #include "foundation/time/utc_time.h"
-#include "shell/window/main_window.h"
+#include "window_state/main_window.h"
 #include "traffic/parked/parked_traffic.h"
 #include "traffic/reader/traffic_replies.h"
 #include "traffic/realtraffic/reader_run.h"

@@ -1,9 +1,9 @@
 #include "traffic/realtraffic/reader_run.h"
 
-#include "foundation/exception_reporter.h"
+#include "window_state/exception_reporter.h"
 #include "foundation/log.h"
 #include "foundation/program_identity.h"
-#include "shell/window/main_window.h"
+#include "window_state/main_window.h"
 #include "traffic/realtraffic/reader_stopped.h"
 #include "traffic/realtraffic/rt_client.h"
 

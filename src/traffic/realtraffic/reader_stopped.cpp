@@ -1,7 +1,7 @@
 #include "traffic/realtraffic/reader_stopped.h"
 
-#include "shell/exit/exit_request.h"
-#include "shell/window/status_line.h"
+#include "foundation/exit/exit_request.h"
+#include "window_state/status_line.h"
 
 #include <fmt/format.h>
 

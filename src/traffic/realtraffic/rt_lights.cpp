@@ -1,7 +1,7 @@
 #include "traffic/realtraffic/rt_lights.h"
 
 #include "traffic/realtraffic/rt_client.h"
-#include "shell/window/main_window.h"
+#include "window_state/main_window.h"
 
 namespace {
 void lf_updateLight(bool running, bool& lightOn, std::atomic<std::int32_t>& light)

@@ -2,8 +2,8 @@
 
 #include "foundation/log.h"
 #include "foundation/settings/settings_catalogue.h"
-#include "shell/window/main_window.h"
-#include "shell/window/text_box_display.h"
+#include "window_state/main_window.h"
+#include "window_state/text_box_display.h"
 #include "simlink/user/aircraft_around.h"
 #include "traffic/creation/post_creation.h"
 #include "traffic/lists/callsign_object_ids.h"

@@ -3,7 +3,7 @@
 #include "foundation/log.h"
 #include "traffic/weather/qnh.h"
 #include "traffic/realtraffic/rt_client.h"
-#include "shell/window/main_window.h"
+#include "window_state/main_window.h"
 #include "traffic/realtraffic/rt_reply.h"
 
 #include <fmt/format.h>

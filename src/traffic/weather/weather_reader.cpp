@@ -7,7 +7,7 @@
 #include "traffic/realtraffic/reader_run.h"
 #include "traffic/realtraffic/reader_user_position.h"
 #include "traffic/realtraffic/rt_client.h"
-#include "shell/window/main_window.h"
+#include "window_state/main_window.h"
 #include "traffic/realtraffic/rt_request.h"
 
 #include <fmt/format.h>

@@ -17,8 +17,8 @@
 #include "liveries/scan/livery_data.h"
 #include "platform/ui/headless/headless_ui.h"
 #include "shell/download_server_fixture.h"
-#include "shell/exit/exit_request.h"
-#include "shell/window/main_window.h"
+#include "foundation/exit/exit_request.h"
+#include "window_state/main_window.h"
 #include "shell/window/window_procedure.h"
 
 #include <fmt/format.h>

@@ -9,7 +9,7 @@
 
 #include "traffic/motion/motion_angles.h"
 #include "traffic/motion/motion_observer.h"
-#include "shell/window/window_requests.h"
+#include "window_state/window_requests.h"
 #include "traffic/weather/qnh.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "traffic/motion/motion_fixture.h"
 
 #include "airports/files/stand_list.h"
-#include "shell/window/window_requests.h"
+#include "window_state/window_requests.h"
 #include "traffic/motion/motion_angles.h"
 #include "traffic/motion/motion_constants.h"
 #include "traffic/records/held_stand.h"

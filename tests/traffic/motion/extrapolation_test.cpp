@@ -6,7 +6,7 @@
 #include "airports/files/stand_list.h"
 #include "foundation/settings/lateral_range.h"
 #include "foundation/settings/settings_catalogue.h"
-#include "shell/window/window_requests.h"
+#include "window_state/window_requests.h"
 #include "simlink/user/user_aircraft.h"
 
 using namespace motion_test;

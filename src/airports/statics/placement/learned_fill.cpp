@@ -6,7 +6,7 @@
 #include "airports/statics/plan/random_order.h"
 #include "foundation/log.h"
 #include "foundation/settings/settings_catalogue.h"
-#include "shell/window/main_window.h"
+#include "window_state/main_window.h"
 
 #include <fmt/format.h>
 

@@ -13,9 +13,9 @@
 #include "foundation/log.h"
 #include "foundation/settings/settings_catalogue.h"
 #include "foundation/text/text_format.h"
-#include "shell/window/main_window.h"
-#include "shell/window/status_line.h"
-#include "shell/window/window_controls.h"
+#include "window_state/main_window.h"
+#include "window_state/status_line.h"
+#include "window_state/control_groups.h"
 #include "traffic/parked/parked_traffic.h"
 
 #include <fmt/format.h>

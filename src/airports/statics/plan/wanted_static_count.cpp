@@ -2,7 +2,7 @@
 
 #include "airports/files/stand_list.h"
 #include "foundation/settings/settings_catalogue.h"
-#include "shell/window/main_window.h"
+#include "window_state/main_window.h"
 
 #include <algorithm>
 #include <cmath>

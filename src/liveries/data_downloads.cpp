@@ -1,4 +1,4 @@
-#include "shell/startup/data_downloads.h"
+#include "liveries/data_downloads.h"
 
 #include "foundation/files/download.h"
 #include "foundation/log.h"

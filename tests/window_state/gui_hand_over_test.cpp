@@ -1,4 +1,4 @@
-#include "shell/window/gui_hand_over.h"
+#include "window_state/gui_hand_over.h"
 #include "support/logged_test.h"
 
 #include <gtest/gtest.h>

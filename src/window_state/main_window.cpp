@@ -1,16 +1,6 @@
-#include "shell/window/main_window.h"
-
-#include "foundation/settings/settings_catalogue.h"
-#include "foundation/settings/window_position.h"
-#include "shell/window/gui_hand_over.h"
-
-#include <chrono>
-#include <thread>
+#include "window_state/main_window.h"
 
 namespace {
-
-constexpr int readyWaitsMax = 18;  // the record is given at most 18 waits of 50 ms
-constexpr std::chrono::milliseconds readyWait{50};
 
 constexpr int topBandBottomPx = 28;
 constexpr int topAreaBottomPx = 112;
@@ -20,17 +10,6 @@ constexpr int parkPanelBottomPx = 448;
 ui::Point lf_point(int x, int y)
 {
     return ui::Point{x, y};
-}
-
-bool lf_waitUntilReady()
-{
-    for (int waits = 0; !g_window.ready.load(); ++waits) {
-        if (waits == readyWaitsMax) {
-            return false;
-        }
-        std::this_thread::sleep_for(readyWait);
-    }
-    return true;
 }
 
 }  // namespace
@@ -112,28 +91,4 @@ void MainWindow::resetForRestart()
     timeShiftControlsEnabled = true;
     trafficLight = 3;
     weatherLight = 3;
-}
-
-bool gf_createMainWindow(std::string_view title, ui::WindowProcedure procedure)
-{
-    // The record is built before main here, so this never waits; kept for the
-    // order of construction it guards against.
-    if (!lf_waitUntilReady()) {
-        return false;
-    }
-    gf_readWindowPosition();
-    gf_markGuiThread();
-    if (!ui::createMainWindow(title, g_parMainWindowX.value, g_parMainWindowY.value, g_clientWidthPx,
-                              g_clientHeightPx, std::move(procedure))) {
-        return false;
-    }
-    g_window.hwnd = true;
-    ui::showMainWindow();
-    return true;
-}
-
-void gf_saveMainWindowPosition()
-{
-    const ui::Rect r = ui::windowRect();
-    gf_saveWindowPosition(r.left, r.top);
 }

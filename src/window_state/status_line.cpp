@@ -1,7 +1,8 @@
-#include "shell/window/status_line.h"
+#include "window_state/status_line.h"
 
 #include "foundation/log.h"
-#include "shell/window/main_window.h"
+#include "foundation/window_reports.h"
+#include "window_state/main_window.h"
 
 #include <fmt/format.h>
 
@@ -23,6 +24,9 @@ void lf_showStatusLocked(std::string_view text, bool log)
     }
     gf_repaintArea(WindowArea::StatusLine);
 }
+
+// Foundation's status texts go to this status line.
+[[maybe_unused]] const bool lf_statusReportInstalled = (gf_setStatusReport(&gf_showStatus), true);
 
 }  // namespace
 

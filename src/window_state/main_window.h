@@ -2,7 +2,8 @@
 // The main window's record: every text, number, flag and light the window
 // shows, its brushes and pens, the status lock, and the four areas that other
 // threads ask to have repainted. Only the GUI thread paints; other threads
-// write display fields here and call gf_repaintArea.
+// write display fields here and call gf_repaintArea. The window itself (its
+// creation, procedure and painting) is the shell's.
 //
 // Threads: the texts (and the status clock) are assigned and copied only under
 // statusMutex; numbers, flags and lights are atomics. Lock order: statusMutex
@@ -15,7 +16,6 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <string_view>
 #include <utility>
 
 // Colours, 0x00BBGGRR.
@@ -133,13 +133,3 @@ public:
 };
 
 extern MainWindow g_window;
-
-// Creates and shows the main window with the given procedure (creation sends
-// `create`, which builds the controls): waits for the record to be ready, takes
-// MAIN_WINDOW_X and MAIN_WINDOW_Y from parameters.xml (one at a limit of its
-// range falls back to its default and is saved) and marks the calling thread as
-// the GUI thread. False when the window could not be created.
-bool gf_createMainWindow(std::string_view title, ui::WindowProcedure procedure);
-// At the final close: the window's left and top edge become MAIN_WINDOW_X and
-// MAIN_WINDOW_Y, saved; one at a limit of its range keeps its previous value.
-void gf_saveMainWindowPosition();

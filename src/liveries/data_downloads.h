@@ -1,6 +1,7 @@
 #pragma once
 // The data archives of the download server: the aircraft data base and the
 // registration codes, each fetched, unpacked into a target file and deleted.
+// Called by the data base's and the registration codes' readers.
 
 #include <filesystem>
 

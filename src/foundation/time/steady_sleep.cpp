@@ -1,4 +1,4 @@
-#include "shell/run/shell_sleep.h"
+#include "foundation/time/steady_sleep.h"
 
 #include "foundation/time/clock.h"
 

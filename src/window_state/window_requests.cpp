@@ -1,4 +1,4 @@
-#include "shell/window/window_requests.h"
+#include "window_state/window_requests.h"
 
 namespace {
 constexpr std::int32_t defaultMaxLive = -1;      // MAX_LIVE's default: no limit

@@ -1,4 +1,4 @@
-#include "shell/window/gui_hand_over.h"
+#include "window_state/gui_hand_over.h"
 
 #include "foundation/log.h"
 

@@ -1,8 +1,9 @@
 #pragma once
-// The steady clock and the sleeps of the run phase, the main loop and the exit
-// thread. They go through here so a test can replace real time with a steady
-// clock of its own that moves on as the program sleeps: a 10 ms cycle, a 3 s
-// wait or a restart countdown then costs no real time at all.
+// The steady clock and the sleeps of the run phase, the main loop, the exit
+// thread and the main loop's wait for a reader's answer. They go through here
+// so a test can replace real time with a steady clock of its own that moves on
+// as the program sleeps: a 10 ms cycle, a 3 s wait or a restart countdown then
+// costs no real time at all.
 
 #include <chrono>
 #include <functional>

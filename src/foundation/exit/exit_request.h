@@ -1,7 +1,9 @@
 #pragma once
-// Every way out of a run: one request function and one exit thread.
+// Every way out of a run: the exit and stop flags every layer stops on, and the
+// one request function. The exit sequence it starts is the shell's, which
+// registers it (gf_setExitSequenceStart) before anything may ask for an exit.
 
-#include "shell/exit/exit_reason.h"
+#include "foundation/exit/exit_reason.h"
 
 #include <atomic>
 
@@ -28,10 +30,15 @@ bool gf_exitOrStopPending();
 // exit runs is ignored, whatever its reason. Returns at once.
 void gf_requestExit(ExitReason reason, int delaySeconds);
 
+// Starts the exit sequence of an accepted request and returns at once (the
+// shell runs it on an exit thread of its own). Until one is registered an
+// accepted request only sets the flags above.
+using ExitSequenceStart = void (*)(int delaySeconds);
+void gf_setExitSequenceStart(ExitSequenceStart start);
+
 // Test seam: while set, the accepted request calls the hook on the requesting
 // thread instead of starting the exit thread (nullptr: the exit thread again).
+// gf_resetExitForTest (shell/exit/exit_sequence_start.h) waits for the exit
+// threads a test started and clears these flags again.
 using ExitRequestHook = void (*)(ExitReason reason, int delaySeconds);
 void gf_setExitRequestHookForTest(ExitRequestHook hook);
-// Test seam: waits for the exit threads started so far, then clears the
-// exiting, stop and restart flags and the reason, as if no exit had run.
-void gf_resetExitForTest();

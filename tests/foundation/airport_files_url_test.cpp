@@ -1,4 +1,4 @@
-#include "shell/startup/airport_files_url.h"
+#include "foundation/settings/airport_files_url.h"
 
 #include "foundation/exceptions.h"
 #include "foundation/settings/settings_catalogue.h"

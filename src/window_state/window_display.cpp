@@ -1,6 +1,6 @@
-#include "shell/window/window_display.h"
+#include "window_state/window_display.h"
 
-#include "shell/window/main_window.h"
+#include "window_state/main_window.h"
 
 #include <utility>
 

@@ -1,9 +1,4 @@
-#include "shell/exit/exit_request.h"
-
-#include "shell/exit/final_exit.h"
-#include "shell/exit/program_threads.h"
-
-#include <chrono>
+#include "foundation/exit/exit_request.h"
 
 std::atomic<bool> g_exiting{false};
 std::atomic<bool> g_stopRequested{false};
@@ -12,8 +7,8 @@ std::atomic<ExitReason> g_exitReason{ExitReason::notYetSet};
 std::atomic<int> g_exitDelaySeconds{0};
 
 namespace {
+std::atomic<ExitSequenceStart> g_exitSequenceStart{nullptr};
 std::atomic<ExitRequestHook> g_exitHookForTest{nullptr};
-constexpr auto testJoinLimit = std::chrono::seconds(30);
 }  // namespace
 
 bool gf_exitOrStopPending()
@@ -33,20 +28,17 @@ void gf_requestExit(ExitReason reason, int delaySeconds)
         hook(reason, delaySeconds);
         return;
     }
-    gf_startProgramThread("FinalExit", [delaySeconds] { FinalExit(delaySeconds); });
+    if (const ExitSequenceStart start = g_exitSequenceStart.load()) {
+        start(delaySeconds);
+    }
+}
+
+void gf_setExitSequenceStart(ExitSequenceStart start)
+{
+    g_exitSequenceStart.store(start);
 }
 
 void gf_setExitRequestHookForTest(ExitRequestHook hook)
 {
     g_exitHookForTest.store(hook);
-}
-
-void gf_resetExitForTest()
-{
-    gf_joinProgramThreads(testJoinLimit);
-    g_exiting = false;
-    g_stopRequested = false;
-    g_restarting = false;
-    g_exitReason = ExitReason::notYetSet;
-    g_exitDelaySeconds = 0;
 }

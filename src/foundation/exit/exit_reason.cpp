@@ -1,4 +1,4 @@
-#include "shell/exit/exit_reason.h"
+#include "foundation/exit/exit_reason.h"
 
 #include <stdexcept>
 

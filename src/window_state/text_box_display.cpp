@@ -1,9 +1,10 @@
-#include "shell/window/text_box_display.h"
+#include "window_state/text_box_display.h"
 
 #include "foundation/exceptions.h"
 #include "foundation/log.h"
 #include "foundation/text/text_format.h"
-#include "shell/window/main_window.h"
+#include "foundation/window_reports.h"
+#include "window_state/main_window.h"
 
 #include <fmt/format.h>
 
@@ -20,6 +21,10 @@ void lf_setBoxText(ui::ControlId id, std::string_view text)
         gf_logLine(e.what());
     }
 }
+
+// Foundation's settings are shown in their boxes through these.
+[[maybe_unused]] const bool lf_textBoxReportsInstalled =
+    (gf_setTextBoxReports({&gf_showIntParameter, &gf_showStringParameter, &gf_clearTextBox}), true);
 
 }  // namespace
 
