@@ -177,19 +177,6 @@ protected:
         return "";
     }
 
-    // The stepped simulator with the user's aircraft on the ground at Schiphol.
-    void connectAtSchiphol()
-    {
-        si::Scenario s = airportScenario();
-        s.groundAreas = {si::GroundArea{ztest::g_testEham.lat, ztest::g_testEham.lon, 3.0, -11}};
-        s.steps[0].latitude = ztest::g_testEham.lat;
-        s.steps[0].longitude = ztest::g_testEham.lon;
-        g_simConnectFailed = false;
-        connect(s);
-        step(1);
-        si::clearRecording();
-    }
-
     // Runs ticks, each followed by a simulator frame; the tick after which
     // each creation reached the simulator, with its tail number. The static
     // objects the simulator link reported (object id -> key) are collected

@@ -45,15 +45,7 @@ protected:
     {
         StaticsTest::SetUp();
         gf_setLateralRange(10);
-        // The stepped simulator with the user's aircraft on the ground at Schiphol.
-        si::Scenario s = airportScenario();
-        s.groundAreas = {si::GroundArea{ztest::g_testEham.lat, ztest::g_testEham.lon, 3.0, -11}};
-        s.steps[0].latitude = ztest::g_testEham.lat;
-        s.steps[0].longitude = ztest::g_testEham.lon;
-        g_simConnectFailed = false;
-        connect(s);
-        step(1);
-        si::clearRecording();
+        connectAtSchiphol();
     }
 
     // One traffic tick and one simulator frame, whose messages are dispatched.

@@ -129,6 +129,18 @@ protected:
         livtest::installLiveries({}, std::vector<std::string>{g_wide, g_narrow, g_small});
         setNow(3, 20);  // Wednesday 10:05
     }
+    // The stepped simulator with the user's aircraft on the ground at Schiphol.
+    void connectAtSchiphol()
+    {
+        simconnect::standin::Scenario s = airportScenario();
+        s.groundAreas = {simconnect::standin::GroundArea{ztest::g_testEham.lat, ztest::g_testEham.lon, 3.0, -11}};
+        s.steps[0].latitude = ztest::g_testEham.lat;
+        s.steps[0].longitude = ztest::g_testEham.lon;
+        g_simConnectFailed = false;
+        connect(s);
+        step(1);
+        simconnect::standin::clearRecording();
+    }
     void TearDown() override
     {
         gf_setStaticLiveryMatcherForTest(nullptr);
