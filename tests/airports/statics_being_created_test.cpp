@@ -48,18 +48,10 @@ protected:
         connectAtSchiphol();
     }
 
-    // One traffic tick and one simulator frame, whose messages are dispatched.
-    static void run(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            gf_trafficTick();
-            step(1);
-        }
-    }
     static bool runUntil(const std::function<bool()>& test, int limit = 1000)
     {
         for (int i = 0; i < limit && !test(); ++i) {
-            run(1);
+            tickAndStep(1);
         }
         return test();
     }
@@ -95,7 +87,7 @@ TEST_P(StaticBeingCreated, AnAdjustmentLeavesOneAircraftOnItsStand)
         break;
     case Stage::reported:
         ASSERT_TRUE(runUntil([] { return !g_postCreation.empty(); }));
-        run(20);
+        tickAndStep(20);
         break;
     }
     ASSERT_NE(staticNamed("KLM1*"), nullptr);
@@ -104,7 +96,7 @@ TEST_P(StaticBeingCreated, AnAdjustmentLeavesOneAircraftOnItsStand)
     // The adjustment of 10:30.
     setNow(3, 21);
     gf_parkingAdjustments(false);
-    run(1000);
+    tickAndStep(1000);
 
     const auto objects = si::objects();
     ASSERT_EQ(objects.size(), 1u) << "one aircraft on the one stand";

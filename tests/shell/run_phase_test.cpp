@@ -248,21 +248,7 @@ TEST_F(RunPhaseTest, ACloseDuringAnyWaitEndsTheRunPhaseWithoutAMainLoop)
         EXPECT_TRUE(logHas("User closed Zavik"));
         EXPECT_EQ(posted(), std::vector<ui::MessageId>{ui::MessageId::app2});
         EXPECT_FALSE(logHas("No traffic in this region?"));
-
-        si::shutdown();
-        gf_resetExitForTest();
-        gf_resetSimLink();
-        g_flightRunning = false;
-        service().clearKnobs();
-        service().clearRequests();
-        gf_resetRtTraffic();
-        gf_resetRtWeather();
-        ui::headless::clearCalls();
-        closed = false;
-        returned = false;
-        mainLoopCycles = 0;
-        g_log.close();
-        gf_openLog();
+        nextRun();
     }
 }
 

@@ -43,14 +43,6 @@ protected:
         gf_removeFlightPlanFolder();
         LiveTrafficTest::TearDown();
     }
-    // One traffic tick and one simulator frame, whose messages are dispatched.
-    static void run(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            gf_trafficTick();
-            step(1);
-        }
-    }
     static std::optional<si::ObjectState> objectOf(const std::string& tail)
     {
         for (const si::ObjectState& o : si::objects()) {
@@ -83,7 +75,7 @@ TEST_F(LiveCreationInSimulator, TrafficIsCreatedLitHandedItsPlanAndRemovedAgain)
     twoRecords(0x404003, "DLH402", offsetMetres(frankfurt, 30, 0), 0, 0);
 
     // Requested at tick 300, one creation per 500 ms, each let move two seconds after the simulator made it.
-    run(800);
+    tickAndStep(800);
     ASSERT_EQ(si::objects().size(), 3u);
     for (const char* tail : {"DLH400", "DLH401", "DLH402"}) {
         SCOPED_TRACE(tail);
@@ -119,14 +111,14 @@ TEST_F(LiveCreationInSimulator, TrafficIsCreatedLitHandedItsPlanAndRemovedAgain)
     const AiAircraft* taxiing = liveByKey(0x404003);
     placeUser({taxiing->lat, taxiing->lon}, true);
     gf_collisionAvoidance();
-    run(20);
+    tickAndStep(20);
     EXPECT_FALSE(objectOf("DLH402"));
     EXPECT_EQ(si::objects().size(), 2u);
     EXPECT_EQ(liveByKey(0x404003), nullptr) << "its record ended with the simulator's report";
 
     // The exit removes the others: the simulator holds no AI object.
     gf_removeEveryAiAircraft();
-    run(10);
+    tickAndStep(10);
     EXPECT_TRUE(si::objects().empty());
     EXPECT_TRUE(g_liveAircraft.empty());
     EXPECT_FALSE(g_stands[0].taken);
@@ -140,14 +132,14 @@ TEST_F(LiveCreationInSimulator, ATitleTheSimulatorCannotCreateIsReportedAndNotTr
     connect(scenario);
     step(1);
     twoRecords(0x404010, "DLH410", offsetMetres(frankfurt, 5556, 0), 3000, 250);
-    run(400);
+    tickAndStep(400);
     EXPECT_TRUE(si::objects().empty());
     EXPECT_TRUE(g_liveAircraft.empty());
     EXPECT_TRUE(logContains("DLH410 \"" + genericTitle("B738") + "\" could not be created by your Sim!"));
     // The same hex id again: no title left to choose, so no creation request.
     twoRecords(0x404010, "DLH410", offsetMetres(frankfurt, 5556, 0), 3000, 250);
     si::clearRecording();
-    run(300);
+    tickAndStep(300);
     EXPECT_TRUE(si::recordedCalls(si::CallKind::aiCreateNonAtcAircraft).empty());
 }
 

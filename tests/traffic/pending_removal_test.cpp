@@ -74,14 +74,6 @@ protected:
         LiveTrafficTest::TearDown();
     }
 
-    // One traffic tick and one simulator frame, whose messages are dispatched.
-    static void run(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            gf_trafficTick();
-            step(1);
-        }
-    }
     // Runs until the test holds before a tick; false when it never did.
     static bool runUntil(const std::function<bool()>& test, int limit = 2000)
     {
@@ -89,7 +81,7 @@ protected:
             if (test()) {
                 return true;
             }
-            run(1);
+            tickAndStep(1);
         }
         return test();
     }
@@ -169,7 +161,7 @@ protected:
             ASSERT_EQ(ghost()->simStatus, SimStatus::notInSim);
             // Taken in by the very tick in which the ghost asks for its creation.
             handOverDelayed(twinRenamed());
-            run(1);
+            tickAndStep(1);
             return;
         case Stage::requestWaiting:
             ASSERT_TRUE(runUntil([requestTick] { return g_trafficTicks == requestTick + 5; }));
@@ -179,17 +171,17 @@ protected:
             ASSERT_TRUE(runUntil([] {
                 return g_pendingLiveCreates.empty() && ghost()->simStatus == SimStatus::creationRequested;
             }));
-            run(1);  // the simulator has the request
+            tickAndStep(1);  // the simulator has the request
             ASSERT_EQ(ghost()->objectId, 0u) << "not yet reported";
             break;
         case Stage::reported:
             ASSERT_TRUE(runUntil([] { return ghost()->objectId != 0; }));
-            run(50);
+            tickAndStep(50);
             ASSERT_EQ(ghost()->simStatus, SimStatus::creationRequested) << "still in its two seconds";
             break;
         }
         handOverDelayed(twinRenamed());
-        run(1);
+        tickAndStep(1);
     }
 
     static std::size_t objectsNamed(const std::string& tail)
@@ -224,7 +216,7 @@ TEST_P(GhostRemovedWhilePending, NeverFliesBesideItsTwin)
     // Long enough for a creation, its two seconds and a removal many times over;
     // the ghost's data lasts far longer.
     for (int i = 0; i < 10; ++i) {
-        run(100);
+        tickAndStep(100);
         const AiAircraft* g = ghost();
         EXPECT_TRUE(g == nullptr || g->simStatus == SimStatus::beingRemoved) << "after " << (i + 1) * 100 << " ticks";
     }

@@ -17,6 +17,7 @@
 #include "traffic/records/ai_aircraft.h"
 #include "traffic/tick/buffered_batch.h"
 #include "traffic/tick/traffic_state.h"
+#include "traffic/tick/traffic_tick.h"
 
 #include <mutex>
 #include <string>
@@ -51,6 +52,14 @@ protected:
         g_simConnectFailed = false;
         connect(airportScenario());
         step(1);
+    }
+    // n traffic ticks, each followed by one simulator frame whose messages are dispatched.
+    static void tickAndStep(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            gf_trafficTick();
+            step(1);
+        }
     }
 
     // A live aircraft at a position (degrees), with its status and object id.
