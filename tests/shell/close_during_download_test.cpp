@@ -42,15 +42,7 @@ TEST_F(CloseDuringDownloadTest, TheMainLoopsDownloadEndsAndTheExitSavesTheLearne
     g_parDownloadBaseUrl.assign(downloads.downloadBaseUrl());
 
     const fs::path learned = "airports/learned/stock/EHAM.xml";
-    {
-        const std::lock_guard lock(g_standsMutex);
-        g_parkAirport = AirportInfo{"EHAM", "AMS", 52.308601, 4.763889, -11};
-        g_stands = {Stand("S1", {}, 52.31, 4.76, 0.0, 30.0, false, true, false)};
-        g_stands[0].manual = true;
-    }
-    g_parkAirportFile = AirportFileInfo{"Amsterdam Schiphol", "stock", -11, learned};
-    g_apfLoaded = true;
-    g_learnChanges = 1;
+loadSchipholWithALearnedStand(learned);
 
     fs::create_directories(g_parkAirportDownloadFile().parent_path());
     std::string loaded = "not yet";

@@ -404,15 +404,7 @@ TEST_F(FinalExitTest, AParkAirportIsLeftWithItsLearnedFileAndAFailedSaveStopsNoR
         std::filesystem::remove_all("airports");
         // A plain file where the learned file's folder goes.
         ztest::writeFile(saveFails ? learned.parent_path() : std::filesystem::path("airports/learned/x"), "");
-        {
-            const std::lock_guard lock(g_standsMutex);
-            g_parkAirport = AirportInfo{"EHAM", "AMS", 52.308601, 4.763889, -11};
-            g_stands = {Stand("S1", {}, 52.31, 4.76, 0.0, 30.0, false, true, false)};
-            g_stands[0].manual = true;
-        }
-        g_parkAirportFile = AirportFileInfo{"Amsterdam Schiphol", "stock", -11, learned};
-        g_apfLoaded = true;
-        g_learnChanges = 1;
+        loadSchipholWithALearnedStand(learned);
 
         gf_requestExit(ExitReason::restart, 0);
         waitForExitThreads();

@@ -5,9 +5,12 @@
 // on as the program sleeps (every sleep is recorded, and onSleep lets a test
 // act at that moment).
 
+#include "airports/files/stand_list.h"
+#include "airports/park/park_airport_state.h"
 #include "platform/ui/headless/headless_ui.h"
 #include "foundation/exit/exit_request.h"
 #include "window_state/main_window.h"
+#include "window_state/window_requests.h"
 #include "shell/exit/program_end.h"
 #include "shell/exit/program_threads.h"
 #include "foundation/time/steady_sleep.h"
@@ -60,6 +63,20 @@ protected:
         RtStandinTest::TearDown();
     }
 
+    // Schiphol loaded as the park airport with one stand set by hand, its
+    // learned file at learned and one change to save.
+    static void loadSchipholWithALearnedStand(const std::filesystem::path& learned)
+    {
+        {
+            const std::lock_guard lock(g_standsMutex);
+            g_parkAirport = AirportInfo{"EHAM", "AMS", 52.308601, 4.763889, -11};
+            g_stands = {Stand("S1", {}, 52.31, 4.76, 0.0, 30.0, false, true, false)};
+            g_stands[0].manual = true;
+        }
+        g_parkAirportFile = AirportFileInfo{"Amsterdam Schiphol", "stock", -11, learned};
+        g_apfLoaded = true;
+        g_learnChanges = 1;
+    }
     // The test's steady clock; realTimeDivisor > 0 also sleeps that fraction of real time.
     void useSleeper(double realTimeDivisor)
     {

@@ -84,6 +84,16 @@ inline void installLiveries(std::vector<LiveryData> liveries = {})
     livtest::installLiveries(std::move(liveries), g_knownTypes);
 }
 
+// The liveries, the data base and what the matching learned: gone, as at a new start.
+inline void clearLiveryMatching()
+{
+    g_liveryTitleCache.clear();
+    g_failedLiveryTitles.clear();
+    g_failedLiveryTypes.clear();
+    gf_resetLiveryIndex();
+    gf_clearDbaseTables();
+}
+
 class LiveTrafficTest : public TrafficTest {
 protected:
     void SetUp() override
@@ -99,11 +109,7 @@ protected:
 
     void TearDown() override
     {
-        g_liveryTitleCache.clear();
-        g_failedLiveryTitles.clear();
-        g_failedLiveryTypes.clear();
-        gf_resetLiveryIndex();
-        gf_clearDbaseTables();
+        clearLiveryMatching();
         TrafficTest::TearDown();
     }
 

@@ -80,11 +80,7 @@ protected:
     }
     void TearDown() override
     {
-        g_liveryTitleCache.clear();
-        g_failedLiveryTitles.clear();
-        g_failedLiveryTypes.clear();
-        gf_resetLiveryIndex();
-        gf_clearDbaseTables();
+        clearLiveryMatching();
         MotionTest::TearDown();
     }
 
