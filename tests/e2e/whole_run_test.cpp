@@ -446,6 +446,10 @@ TEST_F(WholeRun, ADepartureLeavesAStandAndTakesOff)
 // and after it reached its last received point, it stays on the ground and is
 // never faster than the received point it started from, plus a margin.
 constexpr double g_rollOutMarginKt = 5;
+// Speeds are taken over three traced seconds: over one, the step out of the
+// creation's hold (the data runs on while a new aircraft settles) and the
+// data's own spacing (about 1.1 s a record) read a few knots high.
+constexpr std::size_t g_speedWindowRows = 3;
 constexpr double g_takeoffRollKt = 43;       // a ground point this fast is in a roll, not taxiing
 constexpr double g_offRunwayDeg = 15;        // a turn this large from the roll's heading leaves the runway
 constexpr double g_reachedPointM = 30;       // a track passing this near a point reached it
@@ -511,26 +515,30 @@ double lf_speedKt(const TraceRow& from, const TraceRow& to)
     return seconds <= 0 ? 0 : lf_distanceM(from.lat, from.lon, to.lat, to.lon) / seconds / g_ktToMs;
 }
 
-// Rows [from, to) stay on the ground and no faster than a speed plus the margin;
-// a failure names the part and the first second it shows.
+// Rows [from, to) stay on the ground and, from the row before from on, run no
+// faster than a speed plus the margin; a failure names the part and the first
+// second it shows.
 void lf_expectRollingNoFasterThan(const std::vector<TraceRow>& rows, std::size_t from, std::size_t to, double kt,
                                   const char* part)
 {
     std::optional<std::size_t> climbs;
     std::optional<std::size_t> faster;
-    for (std::size_t i = std::max<std::size_t>(from, 1); i < to; ++i) {
+    const std::size_t first = std::max<std::size_t>(from, 1);
+    const auto windowStart = [first](std::size_t i) { return std::max(first - 1, i - std::min(i, g_speedWindowRows)); };
+    for (std::size_t i = first; i < to; ++i) {
         if (!climbs && !rows[i].onGround) {
             climbs = i;
         }
-        if (!faster && lf_speedKt(rows[i - 1], rows[i]) > kt + g_rollOutMarginKt) {
+        const bool fullWindow = i - windowStart(i) == g_speedWindowRows || i + 1 == to;
+        if (!faster && fullWindow && lf_speedKt(rows[windowStart(i)], rows[i]) > kt + g_rollOutMarginKt) {
             faster = i;
         }
     }
     EXPECT_FALSE(climbs.has_value()) << rows.front().tail << " leaves the ground " << part << " at second "
                          << rows[climbs.value_or(0)].second;
     EXPECT_FALSE(faster.has_value()) << rows.front().tail << " " << part << " runs at "
-                         << (faster ? lf_speedKt(rows[*faster - 1], rows[*faster]) : 0) << " kt at second "
-                         << rows[faster.value_or(0)].second << ", above " << kt << " kt";
+                         << (faster ? lf_speedKt(rows[windowStart(*faster)], rows[*faster]) : 0)
+                         << " kt at second " << rows[faster.value_or(0)].second << ", above " << kt << " kt";
 }
 
 TEST_F(WholeRun, ArrivalsRollOutWithoutClimbingOrSpeedingUpAlsoWhenTheirDataEnds)
