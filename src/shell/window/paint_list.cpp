@@ -44,6 +44,7 @@ void PaintList::text(int x, int y, std::string_view utf8, ui::Colour colour)
     step.kind = Step::Kind::text;
     step.from = ui::Point{x, y};
     step.text = std::string(utf8);
+    step.shown = gf_withoutControlCharacters(utf8);
     step.colour = colour;
     steps_.push_back(std::move(step));
 }
@@ -55,7 +56,7 @@ int PaintList::nextTextX(std::size_t index) const
     for (const Step& other : steps_) {
         // A text that draws nothing takes no place.
         if (other.kind != Step::Kind::text || other.from.y != at.y || other.from.x <= at.x ||
-            gf_withoutControlCharacters(other.text).empty()) {
+            other.shown.empty()) {
             continue;
         }
         if (next < 0 || other.from.x < next) {
@@ -68,7 +69,7 @@ int PaintList::nextTextX(std::size_t index) const
 void PaintList::drawText(ui::Canvas& canvas, const Step& step, int nextX) const
 {
     try {
-        std::string shown = gf_withoutControlCharacters(step.text);
+        std::string shown = step.shown;
         if (nextX >= 0) {
             const int room = nextX - step.from.x;
             if (canvas.textWidth(shown) > room) {

@@ -30,6 +30,7 @@ private:
         ui::Point from{};
         ui::Point to{};
         std::string text;
+        std::string shown;  // text without its control characters, what is drawn
         ui::Colour colour = 0;
     };
     // Where the next text of the line of the text step at index begins; -1 when none follows.
