@@ -31,9 +31,9 @@ void lf_forgetShownObjectId(std::uint32_t objectId)
     }
 }
 
-// Takes the creation of the aircraft out of the queues that wait for the
-// simulator; false when none of them holds it any more.
-bool lf_withdrawCreation(const SimAircraft& aircraft)
+}  // namespace
+
+bool gf_withdrawWaitingCreation(const SimAircraft& aircraft)
 {
     const std::int32_t key = aircraft.key;
     const auto sameKey = [key](const AiCreateRequest& r) { return r.key == key; };
@@ -44,8 +44,6 @@ bool lf_withdrawCreation(const SimAircraft& aircraft)
     const bool requestWaiting = std::erase_if(g_pendingLiveCreates, sameKey) > 0;
     return idWaiting || requestWaiting;
 }
-
-}  // namespace
 
 void gf_removeAiAircraft(SimAircraft& aircraft)
 {
@@ -68,7 +66,7 @@ void gf_removeAiAircraft(SimAircraft& aircraft)
         // Its creation is on its way: withdrawn while it waits for the simulator
         // (the record leaves its list at the end of the tick, never in the middle
         // of a walk), else its object goes as soon as the simulator reports it.
-        if (lf_withdrawCreation(aircraft)) {
+        if (gf_withdrawWaitingCreation(aircraft)) {
             aircraft.erase = true;
         } else {
             aircraft.removeWhenCreated = true;

@@ -10,3 +10,10 @@
 #include "traffic/records/sim_aircraft.h"
 
 void gf_removeAiAircraft(SimAircraft& aircraft);
+
+// Takes the creation of the aircraft out of the queues that wait for the
+// simulator, by its key: a live aircraft's requested id and its create
+// request, or a static's create request. False when none of them holds it
+// (its request has gone to the simulator, or none was made). The record is
+// left to the caller.
+bool gf_withdrawWaitingCreation(const SimAircraft& aircraft);
