@@ -3,25 +3,33 @@
 // the ghost waits for its creation is never created when its request has not
 // gone out yet, and its object is removed as soon as the simulator reports it
 // when it has; nothing makes it fly. The exit leaves no object of such an
-// aircraft either.
+// aircraft either. A group removal (a time shift, leaving the park airport)
+// withdraws every creation still waiting, also one not yet made a request of.
 
 #include "live_traffic_fixture.h"
 
+#include "airports/files/stand_list.h"
+#include "airports/lifecycle/park_airport_leave.h"
+#include "airports/stands/stand_list_replace.h"
 #include "foundation/settings/settings_catalogue.h"
+#include "foundation/time/time_shift.h"
 #include "simlink/connection/sim_queues.h"
 #include "traffic/events/flight_plans.h"
 #include "traffic/handover/traffic_handover.h"
 #include "traffic/lists/group_removals.h"
 #include "traffic/realtraffic/traffic_buffer_mutex.h"
 #include "traffic/tick/traffic_tick.h"
+#include "window_state/window_requests.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <mutex>
 #include <ostream>
 #include <string>
+#include <vector>
 
 using namespace traffic_test;
 
@@ -280,5 +288,115 @@ TEST_F(PendingRemoval, TheExitLeavesNoObjectOfAGhostRemovedBeforeItsReport)
         EXPECT_TRUE(si::objects().empty()) << "an AI object outlived the exit";
     }
 }
+
+// The removals of whole groups, each as its caller starts it.
+struct GroupRemovalCase {
+    const char* name;
+    void (*remove)();
+};
+void PrintTo(const GroupRemovalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class GroupRemovalWhileIdsWait : public PendingRemoval, public ::testing::WithParamInterface<GroupRemovalCase> {
+protected:
+    void SetUp() override
+    {
+        PendingRemoval::SetUp();
+        gf_initTrafficState();  // as the run phase starts: the time shift's removals installed
+        const std::lock_guard lock(g_standsMutex);
+        g_parkAirport = AirportInfo{"EDDF", "FRA", frankfurt.lat, frankfurt.lon, 364};
+        std::vector<Stand> stands;
+        for (std::size_t i = 0; i < parked.size(); ++i) {
+            stands.emplace_back("V" + std::to_string(150 + i), std::vector<StandOption>{}, standAt(i).lat,
+                                standAt(i).lon, 1.0, 40, false, false, false);
+            stands.back().number = static_cast<std::int32_t>(i + 1);
+        }
+        gf_replaceStandsLocked(std::move(stands));
+    }
+    void TearDown() override
+    {
+        gf_setTimeShift(0, true);
+        gf_setTimeShiftTrafficRestart(nullptr);
+        g_reloadRequested = false;
+        PendingRemoval::TearDown();
+    }
+
+    struct Parked {
+        std::uint32_t hexid;
+        const char* callsign;
+    };
+    static constexpr std::array<Parked, 3> parked{
+        {{0x484101, "KLM601"}, {0x484102, "KLM602"}, {0x484103, "KLM603"}}};
+    // Stands 100 m apart, 1.5 km east of the user.
+    static LatLon standAt(std::size_t i) { return offsetMetres(frankfurt, 0, 1500 + 100.0 * static_cast<double>(i)); }
+
+    // Each aircraft standing on its stand, its creation considered at the next
+    // tick ten past a creation slot, all three in that one tick.
+    static std::int32_t parkAllAtOnce()
+    {
+        std::int32_t requestTick = g_trafficTicks + 1;
+        while (requestTick % g_creationEveryTicks != 10) {
+            ++requestTick;
+        }
+        constexpr std::int32_t standingLeadTicks = 100;
+        for (std::size_t i = 0; i < parked.size(); ++i) {
+            const LatLon at = offsetMetres(standAt(i), 5, 0);
+            gf_intakeRecord(record(parked[i].hexid, parked[i].callsign, at, requestTick + standingLeadTicks, 2000));
+            RtLiveRecord next = record(parked[i].hexid, parked[i].callsign, offsetMetres(at, 5, 0),
+                                       requestTick + standingLeadTicks + ticksPer10s, 2010);
+            next.point.track = 10;  // news for intake, though it stands
+            gf_intakeRecord(next);
+        }
+        return requestTick;
+    }
+};
+
+// Three parked aircraft asked for in one tick: one create request waits for its
+// slot, two ids still wait for their requests when the group goes.
+TEST_P(GroupRemovalWhileIdsWait, NoneOfTheGroupEverReachesTheSimulator)
+{
+    const std::int32_t requestTick = parkAllAtOnce();
+    si::clearRecording();
+    ASSERT_TRUE(runUntil([requestTick] { return g_trafficTicks == requestTick + 1; }));
+    for (const Parked& p : parked) {
+        const AiAircraft* a = liveByKey(static_cast<std::int32_t>(p.hexid));
+        ASSERT_NE(a, nullptr) << p.callsign;
+        ASSERT_EQ(a->simStatus, SimStatus::creationRequested) << p.callsign;
+        ASSERT_EQ(a->motionState, MotionState::parked) << p.callsign;
+    }
+    // The tick made a create request of the last one asked for; its slot is 40 ticks away.
+    ASSERT_EQ(g_pendingLiveIds.size(), 2u);
+    ASSERT_EQ(g_pendingLiveCreates.size(), 1u);
+
+    GetParam().remove();
+
+    for (const Parked& p : parked) {
+        EXPECT_EQ(liveByKey(static_cast<std::int32_t>(p.hexid)), nullptr) << p.callsign << " kept its record";
+    }
+    EXPECT_TRUE(g_pendingLiveIds.empty());
+    EXPECT_TRUE(g_pendingLiveCreates.empty());
+    {
+        const std::lock_guard lock(g_standsMutex);
+        for (const Stand& s : g_stands) {
+            EXPECT_FALSE(s.taken) << s.id << " still taken";
+        }
+    }
+    // Long enough for every creation, its report and its removal.
+    tickAndStep(600);
+    for (const Parked& p : parked) {
+        EXPECT_EQ(creationsNamed(p.callsign), 0u) << p.callsign << " was created in the simulator";
+    }
+    EXPECT_TRUE(si::objects().empty());
+    EXPECT_TRUE(g_liveAircraft.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Removals, GroupRemovalWhileIdsWait,
+    // On the main loop's side the time shift removes at once.
+    ::testing::Values(GroupRemovalCase{"TimeShift", [] { gf_setTimeShift(90, false); }},
+                      GroupRemovalCase{"LeavingTheParkAirport", [] { gf_clearParkedAircraft(); }}),
+    [](const ::testing::TestParamInfo<GroupRemovalCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

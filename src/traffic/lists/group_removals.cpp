@@ -34,16 +34,22 @@ std::vector<std::int32_t> lf_takeRequests(std::deque<AiCreateRequest>& queue, st
     return keys;
 }
 
-// Erases the first aircraft with each key, keeping the order of the others;
-// a stand one of them holds is freed first.
+// Erases the aircraft, keeping the order of the others; a stand it holds is freed first.
+template <class Aircraft>
+void lf_erase(std::vector<Aircraft>& list, typename std::vector<Aircraft>::iterator it)
+{
+    gf_releaseHeldStand(*it);
+    list.erase(it);
+}
+
+// Erases the first aircraft with each key.
 template <class Aircraft>
 void lf_eraseKeys(std::vector<Aircraft>& list, const std::vector<std::int32_t>& keys)
 {
     for (const std::int32_t key : keys) {
         const auto it = std::find_if(list.begin(), list.end(), [key](const Aircraft& a) { return a.key == key; });
         if (it != list.end()) {
-            gf_releaseHeldStand(*it);
-            list.erase(it);
+            lf_erase(list, it);
         }
     }
 }
@@ -57,7 +63,9 @@ bool lf_dropPending(std::deque<AiCreateRequest>& queue, std::vector<Aircraft>& l
 }
 
 // The walk of both removals: decides for every aircraft first, then drops the
-// waiting requests of the requested ones, which erases them.
+// waiting requests of the requested ones, which erases them. A creation whose
+// request is not made yet waits by its key alone (a live aircraft's id), and is
+// withdrawn by it.
 template <class Aircraft, class Picks>
 void lf_removeGroup(std::vector<Aircraft>& list, const Picks& picks,
                     bool (*dropPending)(std::string_view callsign))
@@ -81,11 +89,16 @@ void lf_removeGroup(std::vector<Aircraft>& list, const Picks& picks,
         if (dropPending(r.callsign)) {
             continue;
         }
-        // Its request has gone to the simulator (or was never made): remove it on arrival.
         const auto it = std::find_if(list.begin(), list.end(), [&r](const Aircraft& a) { return a.key == r.key; });
-        if (it != list.end()) {
-            it->removeWhenCreated = true;
+        if (it == list.end()) {
+            continue;
         }
+        if (gf_withdrawWaitingCreation(*it)) {
+            lf_erase(list, it);
+            continue;
+        }
+        // Its request has gone to the simulator: remove it on arrival.
+        it->removeWhenCreated = true;
     }
 }
 

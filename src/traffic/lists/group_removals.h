@@ -18,7 +18,8 @@ bool gf_dropPendingStaticCreations(std::string_view callsign);
 
 // Removes every live aircraft the test picks (every one without a test): one in
 // the simulator is removed; one whose creation was requested has its waiting
-// request dropped, or, when its request has already gone to the simulator, is
+// request dropped (or its id, when the tick has not made a request of it yet)
+// and is erased, or, when its request has already gone to the simulator, is
 // marked to be removed as soon as the simulator reports it created.
 void gf_removeLiveAircraft(const std::function<bool(const AiAircraft&)>& picks = {});
 // The same for every static aircraft.
