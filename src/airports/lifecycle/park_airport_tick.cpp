@@ -182,6 +182,7 @@ void gf_parkAirportTick(bool loadNow)
     }
     gf_sortParkAirportsFrom(position);
     gf_putDestinationFirstInAir();
+    gf_putParkAirportFirstOnGround();
     if (!g_parkAirport.code.empty()) {
         lf_keepOrLeave(position);
     } else {
