@@ -14,6 +14,7 @@
 #include "airports/files/half_hours.h"
 #include "airports/lifecycle/park_airport_tick.h"
 #include "airports/statics/plan/static_parking.h"
+#include "foundation/exceptions.h"
 #include "foundation/exit/exit_request.h"
 #include "foundation/time/steady_sleep.h"
 #include "traffic/parked/parked_traffic.h"
@@ -328,6 +329,61 @@ TEST_F(StaticParkingTickTest, AtTheRunStartTheLoadWaitsForTheReadersAnswerUntilI
         EXPECT_EQ(firstParkedTrafficLine(), c.firstPlan);
         const Duration limit = std::chrono::milliseconds(gf_rtRequestTimeouts().totalMs + g_rtTrafficClient.rrl);
         EXPECT_EQ(slept, c.waited.value_or(limit));
+    }
+}
+
+// RealTraffic's refusals of the parked traffic are system errors that leave
+// the park-airport tick for the thread's handler, which ends the program: at
+// the run start (the run phase's) as at a later load (the main loop's).
+TEST_F(StaticParkingTickTest, RealTrafficsRefusalOfTheParkedTrafficEndsTheProgramAtTheRunStartAsLater)
+{
+    struct Case {
+        const char* name;
+        bool runStart;  // loaded by the run start's tick (else chosen by one tick, loaded by the next)
+        int status;     // the service's answer to the parked-traffic request
+        const char* raised;
+    };
+    const Case cases[] = {
+        {"403 at the run start", true, 403, "sys error 403: No data for this license type"},
+        {"400 at the run start", true, 400, "sys error 400: RT API parameter fault"},
+        {"403 at a later load", false, 403, "sys error 403: No data for this license type"},
+        {"400 at a later load", false, 400, "sys error 400: RT API parameter fault"},
+    };
+    fileSchiphol();
+    logIn();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restartLog();
+        gf_resetParkedTrafficFetch();
+        gf_resetParkAirportState();
+        g_apfLoaded = false;
+        g_reloadParkAirport = false;
+        g_staticPlan.clear();
+        gf_clearStatus();
+        userAtSchiphol();
+        rt->service().forceStatus("/v4/traffic", c.status, 1);
+        std::string raised;
+        try {
+            if (c.runStart) {
+                // The reader pauses during the start-up thread's first sleep of its wait.
+                gf_setTestSleeper(TestSleeper{[&](SteadyTime, SteadyTime) { readerPause(); }, 0});
+                const ParkedAskServing reader;
+                gf_parkAirportTick(true);
+            } else {
+                gf_parkAirportTick(false);
+                readerPause();
+                gf_parkAirportTick(false);
+            }
+        } catch (const zvk::SysErrorException& e) {
+            raised = e.what();
+        }
+        gf_setTestSleeper(std::nullopt);
+        rt->service().clearKnobs();
+
+        EXPECT_EQ(raised, c.raised);
+        EXPECT_EQ(rt->service().requestsTo("/v4/traffic").back().fields["querytype"], "parkedtraffic")
+            << "the refusal was the parked traffic's";
+        EXPECT_EQ(firstParkedTrafficLine(), "") << "no plan goes on without it";
     }
 }
 
