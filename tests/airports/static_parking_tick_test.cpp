@@ -27,7 +27,9 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -283,6 +285,7 @@ TEST_F(StaticParkingTickTest, AtTheRunStartTheLoadWaitsForTheReadersAnswerUntilI
         bool loaded;
         const char* firstPlan;  // its parked-traffic line; "": no plan
         std::optional<Duration> waited;  // how long the start-up thread slept; nullopt: the request's limit
+        std::optional<std::int32_t> rrl{};  // the reader's pause (ms) the service named; nullopt: the login's
     };
     const Case cases[] = {
         {"the answer comes", true, 3, 0, false, true, "7 parking positions from PT", 300ms},
@@ -290,11 +293,15 @@ TEST_F(StaticParkingTickTest, AtTheRunStartTheLoadWaitsForTheReadersAnswerUntilI
         {"a close meanwhile", true, 0, 2, true, false, "", 200ms},
         {"a restart meanwhile", true, 0, 2, false, false, "", 200ms},
         {"no reader to answer", false, 0, 0, false, true, "0 parking positions from PT", 0ms},
+        {"the longest pause the service can name", true, 3, 0, false, true, "7 parking positions from PT", 300ms,
+         std::numeric_limits<std::int32_t>::max()},
     };
     fileSchiphol();
     logIn();
+    const std::int32_t loginRrl = g_rtTrafficClient.rrl;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        g_rtTrafficClient.rrl = c.rrl.value_or(loginRrl);
         restartLog();
         gf_resetParkedTrafficFetch();
         gf_resetParkAirportState();
@@ -327,7 +334,8 @@ TEST_F(StaticParkingTickTest, AtTheRunStartTheLoadWaitsForTheReadersAnswerUntilI
 
         EXPECT_EQ(g_apfLoaded.load(), c.loaded);
         EXPECT_EQ(firstParkedTrafficLine(), c.firstPlan);
-        const Duration limit = std::chrono::milliseconds(gf_rtRequestTimeouts().totalMs + g_rtTrafficClient.rrl);
+        const Duration limit =
+            std::chrono::milliseconds(std::int64_t{gf_rtRequestTimeouts().totalMs} + g_rtTrafficClient.rrl);
         EXPECT_EQ(slept, c.waited.value_or(limit));
     }
 }
