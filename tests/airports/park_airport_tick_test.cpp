@@ -395,6 +395,55 @@ TEST_F(ParkAirportTickTest, AfterARestartWithADestinationTheDepartureKeepsTheUse
     EXPECT_EQ(ztest::readLines(g_myParkAirportsFile()), file) << "the list's file keeps its lines";
 }
 
+TEST_F(ParkAirportTickTest, BackOnTheGroundAtTheParkAirportWithADestinationTheUsersNewStandIsRemembered)
+{
+    writeRotterdam("");
+    ztest::writeFile(g_myParkAirportsFile(), "EHAM,S1\nEHLE,L4\nEHRD,R1\n");
+    g_parDestination.assign("EHRD");
+    ASSERT_TRUE(gf_readParkAirports());
+    gf_applyStoredDestination();
+    userOnStand(0);
+    gf_parkAirportTick(true);
+    ASSERT_TRUE(g_apfLoaded);
+    ASSERT_EQ(firstListEntry(), "EHAM,S1");
+
+    // A circuit: Schiphol never goes out of sight, the destination is the candidate in the air.
+    inAirAt(eastOf(g_eham, 3), 1500);
+    gf_parkAirportTick(false);
+    ASSERT_EQ(parkAirportCode(), "EHAM");
+    ASSERT_EQ(firstListEntry(), "EHRD,R1");
+    inAirAt(eastOf(g_eham, 1), 500);
+    gf_parkAirportTick(false);
+    ASSERT_EQ(parkAirportCode(), "EHAM");
+
+    // Landed and parked at another stand of Schiphol.
+    userOnStand(2);
+    gf_parkAirportTick(false);
+    EXPECT_EQ(parkAirportCode(), "EHAM");
+    EXPECT_EQ(firstListEntry(), "EHAM,S1") << "on the ground the park airport's entry is first again";
+    gf_rememberUserStand();
+    EXPECT_EQ(firstListEntry(), "EHAM,S3");
+    EXPECT_EQ(ztest::readLines(g_myParkAirportsFile()), (std::vector<std::string>{"EHAM,S3", "EHLE,L4", "EHRD,R1"}))
+        << "only the park airport's line changes";
+    {
+        const std::lock_guard lock(g_standsMutex);
+        std::vector<std::string> order;
+        for (const ParkAirportEntry& e : g_parkAirports) {
+            order.push_back(e.icao + "," + e.stand);
+        }
+        // The load at the run start, with the destination first, put an entry for
+        // Schiphol in front; the one read from the file stays behind.
+        EXPECT_EQ(order, (std::vector<std::string>{"EHAM,S3", "EHRD,R1", "EHAM,S1", "EHLE,L4"}))
+            << "the other entries keep their order and stands";
+    }
+
+    // The next take-off: the destination is the candidate again.
+    inAirAt(eastOf(g_eham, 3), 1500);
+    gf_parkAirportTick(false);
+    EXPECT_EQ(firstListEntry(), "EHRD,R1");
+    EXPECT_EQ(parkAirportCode(), "EHAM");
+}
+
 TEST_F(ParkAirportTickTest, AfterAReReadTheDestinationIsTheOnlyCandidateInTheAirAndTheGroundKeepsTheFileOrder)
 {
     writeRotterdam("");

@@ -14,6 +14,7 @@
 #include "airports/files/half_hours.h"
 #include "airports/lifecycle/park_airport_tick.h"
 #include "airports/statics/plan/static_parking.h"
+#include "foundation/exceptions.h"
 #include "foundation/exit/exit_request.h"
 #include "foundation/time/steady_sleep.h"
 #include "traffic/parked/parked_traffic.h"
@@ -26,7 +27,9 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -282,6 +285,7 @@ TEST_F(StaticParkingTickTest, AtTheRunStartTheLoadWaitsForTheReadersAnswerUntilI
         bool loaded;
         const char* firstPlan;  // its parked-traffic line; "": no plan
         std::optional<Duration> waited;  // how long the start-up thread slept; nullopt: the request's limit
+        std::optional<std::int32_t> rrl{};  // the reader's pause (ms) the service named; nullopt: the login's
     };
     const Case cases[] = {
         {"the answer comes", true, 3, 0, false, true, "7 parking positions from PT", 300ms},
@@ -289,11 +293,15 @@ TEST_F(StaticParkingTickTest, AtTheRunStartTheLoadWaitsForTheReadersAnswerUntilI
         {"a close meanwhile", true, 0, 2, true, false, "", 200ms},
         {"a restart meanwhile", true, 0, 2, false, false, "", 200ms},
         {"no reader to answer", false, 0, 0, false, true, "0 parking positions from PT", 0ms},
+        {"the longest pause the service can name", true, 3, 0, false, true, "7 parking positions from PT", 300ms,
+         std::numeric_limits<std::int32_t>::max()},
     };
     fileSchiphol();
     logIn();
+    const std::int32_t loginRrl = g_rtTrafficClient.rrl;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        g_rtTrafficClient.rrl = c.rrl.value_or(loginRrl);
         restartLog();
         gf_resetParkedTrafficFetch();
         gf_resetParkAirportState();
@@ -326,8 +334,64 @@ TEST_F(StaticParkingTickTest, AtTheRunStartTheLoadWaitsForTheReadersAnswerUntilI
 
         EXPECT_EQ(g_apfLoaded.load(), c.loaded);
         EXPECT_EQ(firstParkedTrafficLine(), c.firstPlan);
-        const Duration limit = std::chrono::milliseconds(gf_rtRequestTimeouts().totalMs + g_rtTrafficClient.rrl);
+        const Duration limit =
+            std::chrono::milliseconds(std::int64_t{gf_rtRequestTimeouts().totalMs} + g_rtTrafficClient.rrl);
         EXPECT_EQ(slept, c.waited.value_or(limit));
+    }
+}
+
+// RealTraffic's refusals of the parked traffic are system errors that leave
+// the park-airport tick for the thread's handler, which ends the program: at
+// the run start (the run phase's) as at a later load (the main loop's).
+TEST_F(StaticParkingTickTest, RealTrafficsRefusalOfTheParkedTrafficEndsTheProgramAtTheRunStartAsLater)
+{
+    struct Case {
+        const char* name;
+        bool runStart;  // loaded by the run start's tick (else chosen by one tick, loaded by the next)
+        int status;     // the service's answer to the parked-traffic request
+        const char* raised;
+    };
+    const Case cases[] = {
+        {"403 at the run start", true, 403, "sys error 403: No data for this license type"},
+        {"400 at the run start", true, 400, "sys error 400: RT API parameter fault"},
+        {"403 at a later load", false, 403, "sys error 403: No data for this license type"},
+        {"400 at a later load", false, 400, "sys error 400: RT API parameter fault"},
+    };
+    fileSchiphol();
+    logIn();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restartLog();
+        gf_resetParkedTrafficFetch();
+        gf_resetParkAirportState();
+        g_apfLoaded = false;
+        g_reloadParkAirport = false;
+        g_staticPlan.clear();
+        gf_clearStatus();
+        userAtSchiphol();
+        rt->service().forceStatus("/v4/traffic", c.status, 1);
+        std::string raised;
+        try {
+            if (c.runStart) {
+                // The reader pauses during the start-up thread's first sleep of its wait.
+                gf_setTestSleeper(TestSleeper{[&](SteadyTime, SteadyTime) { readerPause(); }, 0});
+                const ParkedAskServing reader;
+                gf_parkAirportTick(true);
+            } else {
+                gf_parkAirportTick(false);
+                readerPause();
+                gf_parkAirportTick(false);
+            }
+        } catch (const zvk::SysErrorException& e) {
+            raised = e.what();
+        }
+        gf_setTestSleeper(std::nullopt);
+        rt->service().clearKnobs();
+
+        EXPECT_EQ(raised, c.raised);
+        EXPECT_EQ(rt->service().requestsTo("/v4/traffic").back().fields["querytype"], "parkedtraffic")
+            << "the refusal was the parked traffic's";
+        EXPECT_EQ(firstParkedTrafficLine(), "") << "no plan goes on without it";
     }
 }
 

@@ -76,31 +76,30 @@ void lf_load()
     gf_leaveParkAirport();
 }
 
-void lf_chooseOnGround(const LatLon& position, bool loadNow)
+// True when the airport chosen is to be loaded at once, at the run start.
+bool lf_chooseOnGround(const LatLon& position, bool loadNow)
 {
     const std::optional<AirportInfo> airport = gf_nearestAirport(position);
     if (!airport) {
         gf_showStatus("User aircraft on the ground, no airport in sight", true);
-        return;
+        return false;
     }
     if (!gf_hasAirportFile(airport->code)) {
         gf_showStatus(fmt::format("User aircraft on the ground at {}, no airport file found", airport->code), true);
-        return;
+        return false;
     }
     gf_logLine(fmt::format("User aircraft on the ground at {}", airport->code));
     if (!gf_setParkAirport(airport->code)) {
-        return;
+        return false;
     }
     if (loadNow) {
         g_reloadParkAirport = false;
         gf_askParkedTraffic();
-        if (gf_waitForParkedTrafficAnswer()) {
-            lf_load();
-        }
-        return;
+        return true;
     }
     g_reloadParkAirport = true;
     lf_prepareStaticCalculation();
+    return false;
 }
 
 void lf_chooseInAir(const LatLon& position)
@@ -121,9 +120,10 @@ void lf_chooseInAir(const LatLon& position)
 
 void lf_choose(const LatLon& position, bool loadNow)
 {
+    bool loadAtOnce = false;
     try {
         if (g_userOnGround) {
-            lf_chooseOnGround(position, loadNow);
+            loadAtOnce = lf_chooseOnGround(position, loadNow);
         } else {
             lf_chooseInAir(position);
         }
@@ -131,6 +131,12 @@ void lf_choose(const LatLon& position, bool loadNow)
         // A file that cannot be looked at, or a server that cannot be asked,
         // chooses nothing, and the next tick tries again.
         gf_showStatus(e.what(), true);
+        return;
+    }
+    // The load is the same as a later tick's: what it raises (RealTraffic's
+    // refusal of the parked traffic among it) goes to the thread's handler.
+    if (loadAtOnce && gf_waitForParkedTrafficAnswer()) {
+        lf_load();
     }
 }
 
@@ -182,6 +188,7 @@ void gf_parkAirportTick(bool loadNow)
     }
     gf_sortParkAirportsFrom(position);
     gf_putDestinationFirstInAir();
+    gf_putParkAirportFirstOnGround();
     if (!g_parkAirport.code.empty()) {
         lf_keepOrLeave(position);
     } else {

@@ -19,5 +19,8 @@ inline constexpr double g_groundAirportReachNm = 5.0;
 // ground is loaded in this call, unless an exit or stop comes while it waits
 // for the parked traffic (gf_waitForParkedTrafficAnswer). An error raised
 // while an airport's file is looked for or loaded is shown as the status
-// (logged), and the airport is not chosen or is left: it never ends the main loop.
+// (logged), and the airport is not chosen or is left: it never ends the main
+// loop. What the first plan raises after a load, RealTraffic's refusal of the
+// parked traffic (system errors 400 and 403) among it, leaves the call for the
+// thread's handler, which ends the program: at the run start as later.
 void gf_parkAirportTick(bool loadNow);

@@ -55,3 +55,20 @@ void gf_putDestinationFirstInAir()
         g_parkAirports.push_front({airport->code, "", airport->lat, airport->lon, 0.0});
     }
 }
+
+void gf_putParkAirportFirstOnGround()
+{
+    if (!g_userOnGround || g_parDestination.valueCopy().empty()) {
+        return;
+    }
+    const std::lock_guard lock(g_standsMutex);
+    if (g_parkAirport.code.empty()) {
+        return;
+    }
+    // The first entry of the park airport: the one its load keeps the user's stand in.
+    const auto listed = std::find_if(g_parkAirports.begin(), g_parkAirports.end(),
+                                     [&](const ParkAirportEntry& e) { return e.icao == g_parkAirport.code; });
+    if (listed != g_parkAirports.end() && listed != g_parkAirports.begin()) {
+        g_parkAirports.splice(g_parkAirports.begin(), g_parkAirports, listed);
+    }
+}

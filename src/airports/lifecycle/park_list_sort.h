@@ -20,7 +20,15 @@ void gf_sortParkAirportsFrom(const LatLon& position);
 // In the air with a DESTINATION that the airport list knows: the destination
 // becomes the first entry, the candidate (a listed entry moves unchanged, an
 // unlisted one goes in front without a stand). Only the list in memory
-// changes, never its file. On the ground the list keeps its order: there its
-// first entry is the airport the user stands at, with the user's and the
-// reserved stand. Takes the stand lock for the change.
+// changes, never its file. On the ground it changes nothing: there the first
+// entry is the airport the user stands at, with the user's and the reserved
+// stand (gf_putParkAirportFirstOnGround). Takes the stand lock for the change.
 void gf_putDestinationFirstInAir();
+
+// On the ground at the park airport with a DESTINATION: the park airport's
+// first entry becomes the first again, unchanged. The air put the destination
+// in front, and with a DESTINATION no distance sort brings back the airport
+// the user returned to, whose entry keeps the user's and the reserved stand.
+// An unlisted park airport adds nothing. Only the list in memory changes,
+// never its file. Takes the stand lock for the change.
+void gf_putParkAirportFirstOnGround();

@@ -18,7 +18,10 @@ constexpr auto answerPollInterval = std::chrono::milliseconds(100);
 
 bool gf_waitForParkedTrafficAnswer()
 {
-    const std::int32_t limitMs = gf_rtRequestTimeouts().totalMs + std::max<std::int32_t>(g_rtTrafficClient.rrl, 0);
+    // In 64 bits: the service names any 32-bit pause, and the sum of the largest
+    // with the time-out does not fit 32.
+    const std::int64_t limitMs =
+        std::int64_t{gf_rtRequestTimeouts().totalMs} + std::max<std::int32_t>(g_rtTrafficClient.rrl, 0);
     const SteadyTime deadline = gf_saturatedDeadline(gf_steadyNow(), std::chrono::milliseconds(limitMs));
     while (!gf_exitOrStopPending() && gf_parkedTrafficAnswerAwaited()) {
         const SteadyTime now = gf_steadyNow();
