@@ -95,6 +95,12 @@ std::vector<Seed> seeds()
         {"484a08", LiveRecord().hexid("484a08").dataTime(1e19).json()},
         {"484a09", LiveRecord().hexid("484a09").dataTime(-1.0).json()},
         {"484a0a", LiveRecord().hexid("484a0a").dataTime(0).json()},
+        // Ground speeds at the decoder's edges: beyond any aircraft, the fastest taken, standing, a crawl.
+        {"484a0b", LiveRecord().hexid("484a0b").groundSpeed(1e9).json()},
+        {"484a0c", LiveRecord().hexid("484a0c").groundSpeed(1000.0).json()},
+        {"484a0d", LiveRecord().hexid("484a0d").groundSpeed(1000.0001).json()},
+        {"484a0e", LiveRecord().hexid("484a0e").altitude(0).groundSpeed(-5.0).lat(52.3100).lon(4.7600).json()},
+        {"484a0f", LiveRecord().hexid("484a0f").altitude(0).groundSpeed(0.00084).lat(52.3100).lon(4.7600).json()},
     };
     out.push_back({"records", lf_reply(records)});
     out.push_back({"slots", lf_reply({{"buffer_4", records}, {"buffer_0", {{"484a01", LiveRecord().json()}}}})});
@@ -106,7 +112,7 @@ std::vector<std::string> dictionary()
 {
     return withNumberEdges({"\"status\"", "\"rrl\"", "\"data\"", "\"message\"", "\"buffer_0\"", "\"buffer_4\"",
                             "\"adsb_icao\"", "\"F\"", "\"null\"", "\"TOW \"", "\"ERARMTR0\"", "\"ZZZZ\"",
-                            "\"GRND\"", "\"B1\"", "\"~\"", "\"@\"", blockedCallsign, "200", "406", "null",
+                            "\"GRND\"", "\"B1\"", "\"~\"", "\"@\"", blockedCallsign, "200", "406", "1000", "null",
                             "[]", "{}"});
 }
 

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -212,6 +214,24 @@ TEST_F(LiveDecoderTest, EachRuleOfTheDecoderByCase)
         {"empty hex id", LiveRecord().hexid(""), {}, false, none},
         {"no hex digits", LiveRecord().hexid("xyz"), {}, false, none},
         {"hex id as a number", LiveRecord().hexid(4737537), {}, false, none},
+
+        // Ground speeds: one no aircraft flies makes the record unusable, a negative one reads as standing.
+        {"ground speed 1e9 kt", LiveRecord().groundSpeed(1e9), {}, false, none},
+        {"ground speed not a number", LiveRecord().groundSpeed(std::numeric_limits<double>::quiet_NaN()), {}, false,
+         none},
+        {"ground speed infinite", LiveRecord().groundSpeed(std::numeric_limits<double>::infinity()), {}, false, none},
+        {"ground speed 1000 kt, the fastest taken", LiveRecord().groundSpeed(1000.0), {}, true,
+         [](const RtLiveRecord& r) { EXPECT_EQ(r.point.groundSpeed, 1000); }},
+        {"ground speed just above 1000 kt", LiveRecord().groundSpeed(std::nextafter(1000.0, 2000.0)), {}, false,
+         none},
+        {"ground speed -5 kt reads as 0, on the ground", lf_onGround().groundSpeed(-5.0), Inputs().withParkAirport(),
+         true,
+         [](const RtLiveRecord& r) {
+             EXPECT_EQ(r.point.groundSpeed, 0);
+             EXPECT_FALSE(r.point.airborne);
+         }},
+        {"ground speed 0.00084 kt: slow, but a speed", lf_onGround().groundSpeed(0.00084), Inputs().withParkAirport(),
+         true, [](const RtLiveRecord& r) { EXPECT_EQ(r.point.groundSpeed, 0.00084); }},
 
         // Altitude: the QNH correction and the ground rules.
         {"QNH 1023: 1000 ft become 1300", LiveRecord().altitude(1000), Inputs().withQnh(1023), true,

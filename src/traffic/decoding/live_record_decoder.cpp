@@ -7,6 +7,7 @@
 #include "simlink/connection/sim_messages.h"
 #include "traffic/decoding/hex_id.h"
 #include "traffic/decoding/record_fields.h"
+#include "traffic/decoding/record_ground_speed.h"
 #include "traffic/decoding/record_position.h"
 #include "traffic/realtraffic/rt_client.h"
 #include "traffic/realtraffic/traffic_buffer_mutex.h"
@@ -16,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <mutex>
+#include <optional>
 
 std::string g_reportedBlockedCallsign;
 
@@ -255,7 +257,12 @@ void RtTrafficClient::processLine()
         if (!decodeHexId()) {
             return;
         }
-        p.groundSpeed = gf_recordNumberOr(reply, liveidx::groundSpeed, 0);
+        const std::optional<double> groundSpeed =
+            gf_usableGroundSpeed(gf_recordNumberOr(reply, liveidx::groundSpeed, 0));
+        if (!groundSpeed) {
+            return;
+        }
+        p.groundSpeed = *groundSpeed;
         {
             const std::string* cs = gf_recordText(reply, liveidx::callsign);
             const bool noCallsign = cs == nullptr || cs->empty() || lf_isEmptyCallsign(*cs);

@@ -1,8 +1,9 @@
 #pragma once
 // Decoding and filtering of one live RealTraffic record into an RtLiveRecord:
 // RtTrafficClient::processLine and its steps (declared with the client). Only
-// real aircraft with a usable position inside the range, an identity, a
-// plausible altitude and, on the ground, near the park airport pass.
+// real aircraft with a usable position inside the range, a usable ground speed,
+// an identity, a plausible altitude and, on the ground, near the park airport
+// pass.
 //
 // The array of one aircraft, by index: 0 hex id, 1 latitude, 2 longitude,
 // 3 track, 4 altitude (ft), 5 ground speed (kt), 7 "F" refuses a record without

@@ -13,6 +13,7 @@
 #include "traffic/handover/traffic_ticks.h"
 #include "traffic/motion/motion_angles.h"
 #include "traffic/motion/motion_constants.h"
+#include "traffic/motion/travel_ticks.h"
 #include "traffic/records/ai_aircraft.h"
 #include "traffic/records/stand_label.h"
 
@@ -42,7 +43,7 @@ TrackPoint lf_wayPoint(const LatLon& at, double taxiSpeedKt)
 
 std::int32_t lf_ticksAtTaxiSpeed(double nm, double taxiSpeedKt)
 {
-    return static_cast<std::int32_t>(std::lround(nm / taxiSpeedKt * g_ticksPerHour));
+    return gf_travelTicks(nm, taxiSpeedKt);
 }
 
 void lf_logStand(const AiAircraft& a, const char* what)

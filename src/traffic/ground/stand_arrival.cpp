@@ -18,6 +18,7 @@
 #include "traffic/ground/ground_constants.h"
 #include "traffic/lists/coupled_check.h"
 #include "traffic/motion/motion_constants.h"
+#include "traffic/motion/travel_ticks.h"
 #include "traffic/records/ai_aircraft.h"
 #include "traffic/records/stand_label.h"
 
@@ -30,9 +31,8 @@ void AiAircraft::appendTaxiPoint(double standLatDeg, double standLonDeg, double 
 {
     TrackPoint& last = stream.back();
     const LatLon stand{standLatDeg, standLonDeg};
-    const std::int32_t ticks = std::max(
-        g_taxiInLeastTicks, static_cast<std::int32_t>(std::lround(
-                                gf_distanceNm(LatLon{last.lat, last.lon}, stand) * g_ticksPerHour / taxiSpeed)));
+    const std::int32_t ticks =
+        std::max(g_taxiInLeastTicks, gf_travelTicks(gf_distanceNm(LatLon{last.lat, last.lon}, stand), taxiSpeed));
     last.groundSpeed = taxiSpeed;
     const TrackPoint& front = stream.front();
     TrackPoint onStand;

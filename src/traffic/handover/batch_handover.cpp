@@ -20,7 +20,7 @@ constexpr double ticksPerTenth = 10;
 // batch's median (one without a data time in a batch that has them) is then
 // still due at once, or a day ahead, and no later step on due ticks (a lead
 // time, the tick after the last point) can leave the counter's range.
-constexpr double dueReachTicks = 24.0 * 60 * 60 * g_ticksPerSecond;  // one day
+constexpr double dueReachTicks = g_ticksPerDay;
 
 std::int32_t lf_dueTickNear(double tick, std::int32_t now)
 {

@@ -11,3 +11,5 @@
 extern std::atomic<std::int32_t> g_trafficTicks;
 
 inline constexpr std::int32_t g_ticksPerSecond = 100;
+// A day of ticks: no due tick or travel time reaches further ahead.
+inline constexpr std::int32_t g_ticksPerDay = 24 * 60 * 60 * g_ticksPerSecond;

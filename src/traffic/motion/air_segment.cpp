@@ -9,6 +9,7 @@
 #include "traffic/motion/flight_tables.h"
 #include "traffic/motion/motion_angles.h"
 #include "traffic/motion/motion_constants.h"
+#include "traffic/motion/travel_ticks.h"
 #include "traffic/records/ai_aircraft.h"
 #include "traffic/weather/qnh.h"
 
@@ -162,7 +163,7 @@ bool AiAircraft::skipToAirborne(std::size_t k)
     stream.erase(stream.begin() + 1, stream.begin() + static_cast<std::ptrdiff_t>(k) - 1);
     const TrackPoint& front = stream[0];
     const double nm = gf_distanceNm({front.lat, front.lon}, {stream[1].lat, stream[1].lon});
-    retimeNext(static_cast<std::int32_t>(std::lround(nm * g_ticksPerHour / segmentSpeed())));
+    retimeNext(gf_travelTicks(nm, segmentSpeed()));
     const TrackPoint& next = stream[1];
     const double ticks = ticksToNext();
     altitudeStep = next.altitude > altitude ? std::min(climbStep, (next.altitude - altitude) / ticks) : 0;

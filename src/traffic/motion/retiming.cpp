@@ -5,18 +5,17 @@
 #include "foundation/geo.h"
 #include "traffic/handover/traffic_ticks.h"
 #include "traffic/motion/motion_constants.h"
+#include "traffic/motion/travel_ticks.h"
 #include "traffic/records/ai_aircraft.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
-// Ticks to cover a distance at a speed, rounded to whole ticks.
+// Ticks to cover the straight line between two points at a speed, rounded, a day at most.
 std::int32_t lf_travelTicks(const TrackPoint& from, const TrackPoint& to, double speedKt)
 {
-    const double nm = gf_distanceNm({from.lat, from.lon}, {to.lat, to.lon});
-    return static_cast<std::int32_t>(std::lround(nm * g_ticksPerHour / speedKt));
+    return gf_travelTicks(gf_distanceNm({from.lat, from.lon}, {to.lat, to.lon}), speedKt);
 }
 
 }  // namespace
@@ -101,8 +100,7 @@ void AiAircraft::timeGroundSegment()
     // A curve is timed by the path it runs, longer than the straight line to its end.
     const double nm = curve.running() ? curve.lengthM() * g_nmPerMetre
                                       : gf_distanceNm({stream[0].lat, stream[0].lon}, {stream[1].lat, stream[1].lon});
-    const std::int32_t travel =
-        std::max(g_shortestSegmentTicks, static_cast<std::int32_t>(std::lround(nm * g_ticksPerHour / segmentSpeed())));
+    const std::int32_t travel = std::max(g_shortestSegmentTicks, gf_travelTicks(nm, segmentSpeed()));
     adaptTurnRate(travel, nm);
     retimeNext(travel);
 }

@@ -110,6 +110,8 @@ TEST_F(StreamTiming, TheNextPointIsRetimedFromItsDistanceAndSpeedWithinTheWindow
         {"never less than 25 ticks", 0.001, 360, 10, 1000, 1000, 0, 25},
         {"a point far behind is due now, not in the past", 1, 360, -5000, 1000, 1000, 0, 0},
         {"extrapolated points are not held in the window", 1, 36, 1000, 1000, 1000, 5, 10000},
+        // 5 nm at 0.00084 kt would be 2,142,857,143 ticks, past the counter's range from now.
+        {"an extrapolated crawl takes a day at most", 5, 0.00084, 1000, 1000, 1000, 5, g_ticksPerDay},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
