@@ -255,7 +255,8 @@ TEST_F(LearnedFileSaveTest, AHandmadeFileThatWasNotReadWholeIsLeftAsItWas)
     struct Case {
         const char* name;
         std::function<void(std::vector<std::string>&)> edit;  // the user's slip
-        std::int32_t memoryAfterStands;  // the reader runs out of memory after that many stands; -1: never
+        // The reader runs out of memory after that many stands of a file (Schiphol's own has three); -1: never.
+        std::int32_t memoryAfterStands;
         std::string why;                 // empty: the file is read whole and saved
         bool meta = true;                // false: the file has no meta block, which the reader refuses
     };
@@ -322,8 +323,7 @@ TEST_F(LearnedFileSaveTest, AHandmadeFileThatWasNotReadWholeIsLeftAsItWas)
         } else {
             EXPECT_EQ(ztest::readFile(schipholLearnedFile()), before) << "byte for byte";
             const std::string leftText = std::string("05:47:06") + (c.meta ? " handmade" : "") + " \"" + path +
-                                         "\" left as it was, not read whole (" +
-                                         c.why + "): 1 update" +
+                                         "\" left as it was, not read whole (" + c.why + "): 1 update" +
                                          (parameters ? " and one or more parameter changes" : "") + " not saved";
             EXPECT_EQ(statusText(), leftText);
             EXPECT_TRUE(logHas(leftText));
