@@ -1,4 +1,6 @@
+#include "airports/files/parking_file_reader.h"
 #include "airports/files/stand_list.h"
+#include "airports/learning/option_learning.h"
 #include "airports/lifecycle/learned_file_save.h"
 #include "airports/lifecycle/park_airport_leave.h"
 #include "airports/lifecycle/park_airport_load.h"
@@ -6,8 +8,10 @@
 #include "airports/park/quality_factors.h"
 #include "foundation/files/file_replace.h"
 #include "foundation/program_paths.h"
+#include "foundation/time/traffic_clock.h"
 #include "lifecycle_fixture.h"
 #include "window_state/window_requests.h"
+#include "traffic/records/aircraft_record.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +19,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +36,7 @@ protected:
     void TearDown() override
     {
         gf_failFileWritesAfterForTest(-1);
+        gf_failStandReadsAfterForTest(-1);
         LifecycleTest::TearDown();
     }
 
@@ -229,6 +235,103 @@ TEST_F(LearnedFileSaveTest, TheSavedMessageCountsTheUpdatesAndNamesWhatElseChang
     };
     for (const Case& c : cases) {
         EXPECT_EQ(gf_learnedFileSavedText("05:47:06", c.handmade, path, c.updates, c.parameters), c.text);
+    }
+}
+
+// A learned file made by hand holds what its user wrote, and the save writes
+// back what was read of it. One that could not be read whole (a stand id given
+// twice, the memory running out half way, a stand or an option the reader
+// passes over) is left byte for byte as it is during the visit, and the status
+// line and the log name it and say why; a whole one takes what was learned.
+TEST_F(LearnedFileSaveTest, AHandmadeFileThatWasNotReadWholeIsLeftAsItWas)
+{
+    const std::string path = schipholLearnedFile().string();
+    // The user's 25 stands, H1 to H25, one line each.
+    std::vector<std::string> userStands;
+    for (int i = 0; i < 25; ++i) {
+        userStands.push_back(parkpos("H" + std::to_string(i + 1), ztest::g_standLat + i * 0.0005, ztest::g_standLon,
+                                     20.0, R"(<opt reg="" airl="DLH" type="A320" day="3" hh="20" cs="DLH4"/>)"));
+    }
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<std::string>&)> edit;  // the user's slip
+        // The reader runs out of memory after that many stands of a file (Schiphol's own has three); -1: never.
+        std::int32_t memoryAfterStands;
+        std::string why;                 // empty: the file is read whole and saved
+        bool meta = true;                // false: the file has no meta block, which the reader refuses
+    };
+    const Case cases[] = {
+        {"a stand line repeated after the eleventh stand",
+         [](std::vector<std::string>& l) { l.insert(l.begin() + 11, l[10]); }, -1,
+         "94: Parking position H11 appears more than once?"},
+        {"the memory running out after the eleventh stand", [](std::vector<std::string>&) {}, 11, "std::bad_alloc"},
+        {"a stand without a valid position",
+         [](std::vector<std::string>& l) { l[4] = R"(<parkpos id="H5" latitude="nan" longitude="4.76" radius="20"/>)"; },
+         -1, "1 stand without a valid position or radius passed over"},
+        {"a towing vehicle's option",
+         [](std::vector<std::string>& l) {
+             l[6].replace(l[6].find("</parkpos>"), 0, R"(<opt reg="" airl="TOW" type="TUG" day="1" hh="3" cs="TOW 12"/>)");
+         },
+         -1, "1 towing option passed over"},
+        {"no meta block", [](std::vector<std::string>&) {}, -1, "its meta data was refused", false},
+        {"a file read whole", [](std::vector<std::string>&) {}, -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restartLog();
+        std::vector<std::string> lines = userStands;
+        c.edit(lines);
+        std::string stands;
+        for (const std::string& l : lines) {
+            stands += l;
+        }
+        ztest::writeFile(schipholLearnedFile(),
+                         apfText(parameter("airport_name", "Amsterdam Schiphol") +
+                                     parameter("publisher", "Northwind Scenery") + parameter("handmade", "true"),
+                                 stands, c.meta));
+        const std::string before = ztest::readFile(schipholLearnedFile());
+
+        gf_failStandReadsAfterForTest(c.memoryAfterStands);
+        loadSchiphol();
+        gf_failStandReadsAfterForTest(-1);
+        ASSERT_EQ(g_apfHandmade.load(), c.meta) << "a refused file leaves the archived stands";
+        const std::string notWhole = "Learned file \"" + path + "\" not read whole (" + c.why +
+                                     "): nothing is saved into it during this visit";
+        EXPECT_EQ(logHas("===> " + notWhole), !c.why.empty());
+
+        // Live traffic learns one option, and the airport is left.
+        TrafficIdentity identity;
+        identity.callsign = "KLM1";
+        identity.learnCs = "KLM1";
+        identity.registration = "PH-BXA";
+        identity.airline = "KLM";
+        identity.type = "B738";
+        AircraftRecord klm = gf_aircraftFromTraffic(identity);
+        klm.key = 0x484506;
+        ASSERT_TRUE(gf_addRealOption(1, klm, false, gf_currentWeekSlot(), false));
+        ASSERT_EQ(g_learnChanges, 1);
+        // LEARN_SOFT is switched off at a well-learned airport of 20 stands or more.
+        const bool parameters = g_parkParamsChanged;
+        gf_clearParkedAircraft();
+
+        if (c.why.empty()) {
+            EXPECT_EQ(statusText(), gf_learnedFileSavedText("05:47:06", true, path, 1, parameters));
+            const std::vector<std::string> written = writtenStands(schipholLearnedFile());
+            ASSERT_EQ(written.size(), 25u);
+            EXPECT_EQ(written[0], "H1 DLH4 KLM1");
+            EXPECT_EQ(written[24], "H25 DLH4");
+        } else {
+            EXPECT_EQ(ztest::readFile(schipholLearnedFile()), before) << "byte for byte";
+            const std::string leftText = std::string("05:47:06") + (c.meta ? " handmade" : "") + " \"" + path +
+                                         "\" left as it was, not read whole (" + c.why + "): 1 update" +
+                                         (parameters ? " and one or more parameter changes" : "") + " not saved";
+            EXPECT_EQ(statusText(), leftText);
+            EXPECT_TRUE(logHas(leftText));
+        }
+        EXPECT_FALSE(fs::exists(schipholLearnedFile().parent_path() / "EHAM.0.xml")) << "no copy is needed";
+        EXPECT_EQ(g_learnChanges, 0);
+        EXPECT_EQ(parkAirportCode(), "") << "the leave goes on";
+        fs::remove(schipholLearnedFile());
     }
 }
 

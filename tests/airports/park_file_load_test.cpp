@@ -157,7 +157,7 @@ TEST_F(ParkFileLoadTest, ARefusedFileLeavesTheParkAirportAsItWas)
         SCOPED_TRACE(c.name);
         resetParkAirport();
         g_apfHandmade = true;
-        g_parkAirportFile = AirportFileInfo{"before", "before", 7, {}};
+        g_parkAirportFile = AirportFileInfo{"before", "before", 7, {}, {}};
         g_rtTrafficWeek = 5;
         fs::remove(local);
         if (!c.content.empty()) {

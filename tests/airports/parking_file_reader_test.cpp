@@ -11,10 +11,13 @@
 
 namespace {
 
-std::vector<Stand> lf_read(const pugi::xml_document& doc)
+std::vector<Stand> lf_read(const pugi::xml_document& doc, PassedOver* passed = nullptr)
 {
     std::vector<Stand> stands;
-    gf_readParkPositions(doc, stands, "EDDF.xml");
+    const PassedOver p = gf_readParkPositions(doc, stands, "EDDF.xml");
+    if (passed != nullptr) {
+        *passed = p;
+    }
     return stands;
 }
 
@@ -88,8 +91,12 @@ TEST_F(ParkingFileReaderTest, StandsAndOptionsReadAsTheFileGivesThem)
 	<parkpos/>
 </parkpositions>
 )");
-    const std::vector<Stand> stands = lf_read(doc);
+    PassedOver passed;
+    const std::vector<Stand> stands = lf_read(doc, &passed);
     ASSERT_EQ(stands.size(), 3u);
+    // What a copy of the list would lack: the towing vehicle's option.
+    EXPECT_EQ(passed.stands, 0);
+    EXPECT_EQ(passed.towOptions, 1);
 
     const Stand& d2 = stands[0];
     EXPECT_EQ(d2.id, "D2");
@@ -165,6 +172,7 @@ TEST_F(ParkingFileReaderTest, DamagedFilesAreReadAsFarAsTheyGo)
         const char* parkpositions;     // nullptr: the file has none
         std::vector<const char*> ids;  // the stands read
         const char* error;             // the refusal, "" for none
+        std::int32_t passedOver = 0;   // stands skipped with a warning
     };
     const Case cases[] = {
         {"duplicate id", R"(<parkpos id="A1"/><parkpos id="A2"/><parkpos id="A1"/><parkpos id="A3"/>)",
@@ -173,6 +181,8 @@ TEST_F(ParkingFileReaderTest, DamagedFilesAreReadAsFarAsTheyGo)
          "94: Parking position  appears more than once?"},
         {"numbers that are none", R"(<parkpos id="A1" latitude="abc" longitude="" radius="x9" heading="-"/>)",
          {"A1"}, ""},
+        {"a position and a radius that are no numbers",
+         R"(<parkpos id="A1" latitude="nan"/><parkpos id="A2" radius="inf"/><parkpos id="A3"/>)", {"A3"}, "", 2},
         {"no parkpositions", nullptr, {}, ""},
         {"empty parkpositions", "", {}, ""},
     };
@@ -185,12 +195,16 @@ TEST_F(ParkingFileReaderTest, DamagedFilesAreReadAsFarAsTheyGo)
         const auto doc = parse(text);
         std::vector<Stand> stands;
         std::string error;
+        PassedOver passed;
+        const long warned = warningsWith("of EDDF.xml: no valid");
         try {
-            gf_readParkPositions(doc, stands, "EDDF.xml");
+            passed = gf_readParkPositions(doc, stands, "EDDF.xml");
         } catch (const zvk::UserErrorException& e) {
             error = e.what();
         }
         EXPECT_EQ(error, c.error);
+        EXPECT_EQ(passed.stands, c.passedOver);
+        EXPECT_EQ(warningsWith("of EDDF.xml: no valid") - warned, c.passedOver);
         ASSERT_EQ(stands.size(), c.ids.size());
         for (std::size_t i = 0; i < stands.size(); ++i) {
             EXPECT_EQ(stands[i].id, c.ids[i]);

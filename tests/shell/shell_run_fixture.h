@@ -73,7 +73,7 @@ protected:
             g_stands = {Stand("S1", {}, 52.31, 4.76, 0.0, 30.0, false, true, false)};
             g_stands[0].manual = true;
         }
-        g_parkAirportFile = AirportFileInfo{"Amsterdam Schiphol", "stock", -11, learned};
+        g_parkAirportFile = AirportFileInfo{"Amsterdam Schiphol", "stock", -11, learned, {}};
         g_apfLoaded = true;
         g_learnChanges = 1;
     }

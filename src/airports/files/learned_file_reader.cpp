@@ -10,11 +10,13 @@
 #include "window_state/status_line.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -104,6 +106,42 @@ void lf_readStands(const pugi::xml_document& doc, const fs::path& path, std::vec
     }
 }
 
+// "1 stand without a valid position or radius and 2 towing options passed over".
+std::string lf_passedOverText(const PassedOver& passed)
+{
+    std::vector<std::string> parts;
+    if (passed.stands > 0) {
+        parts.push_back(fmt::format("{} stand{} without a valid position or radius", passed.stands,
+                                    passed.stands == 1 ? "" : "s"));
+    }
+    if (passed.towOptions > 0) {
+        parts.push_back(fmt::format("{} towing option{}", passed.towOptions, passed.towOptions == 1 ? "" : "s"));
+    }
+    return fmt::format("{} passed over", fmt::join(parts, " and "));
+}
+
+// The settings and the stands of a loaded learned file whose meta data is
+// accepted; returns why a save would lose something of a hand-made file
+// (empty: nothing).
+std::string lf_readDocument(const pugi::xml_document& doc, const fs::path& path, const AirportFileInfo& info,
+                            std::vector<Stand>& stands, bool& handmade)
+{
+    lf_compareAirportName(doc, info);
+    gf_takeOverLearnedSettings(doc);
+    // The parameter's presence makes the file hand-made, whatever its value.
+    if (const std::optional<std::string> mark = gf_readStringParameter(doc, "handmade")) {
+        handmade = true;
+        stands.clear();
+        const PassedOver passed = gf_readParkPositions(doc, stands, path.string());
+        gf_logIndented(fmt::format("{:24}: {}", "handmade", *mark));
+        // The save writes the hand-made stand list back as it is in memory.
+        return passed.any() ? lf_passedOverText(passed) : std::string();
+    }
+    handmade = false;
+    lf_readStands(doc, path, stands);
+    return {};
+}
+
 }  // namespace
 
 bool gf_sameOption(const StandOption& a, const StandOption& b)
@@ -140,30 +178,33 @@ bool gf_mergeLearnedStand(const pugi::xml_node& parkpos, Stand& stand)
     return true;
 }
 
-void gf_readLearned(const fs::path& path, const AirportFileInfo& info, std::vector<Stand>& stands, bool& handmade)
+std::string gf_readLearned(const fs::path& path, const AirportFileInfo& info, std::vector<Stand>& stands,
+                           bool& handmade)
 {
+    std::string notWhole;
     try {
         pugi::xml_document doc;
         if (!lf_loaded(path, doc)) {
-            return;
+            // Kept as {name}.0.xml: the next save may write the file afresh.
+            return notWhole;
         }
         gf_logLine(fmt::format("Read from learned airport file: \"{}\"", path.string()));
         if (!gf_checkMeta(doc)) {
-            return;
+            // Nothing of it is used: a save would put the archived stands in place of all it holds.
+            notWhole = "its meta data was refused";
+        } else {
+            notWhole = lf_readDocument(doc, path, info, stands, handmade);
         }
-        lf_compareAirportName(doc, info);
-        gf_takeOverLearnedSettings(doc);
-        // The parameter's presence makes the file hand-made, whatever its value.
-        if (const std::optional<std::string> mark = gf_readStringParameter(doc, "handmade")) {
-            handmade = true;
-            stands.clear();
-            gf_readParkPositions(doc, stands, path.string());
-            gf_logIndented(fmt::format("{:24}: {}", "handmade", *mark));
-            return;
-        }
-        handmade = false;
-        lf_readStands(doc, path, stands);
     } catch (const std::exception& e) {
         gf_logLine(fmt::format("exception in lf_readLearned: {}", e.what()));
+        notWhole = *e.what() != '\0' ? e.what() : "an exception";
     }
+    if (!notWhole.empty()) {
+        const std::string text = fmt::format("Learned file \"{}\" not read whole ({}): nothing is saved into it "
+                                             "during this visit",
+                                             path.string(), notWhole);
+        gf_showStatus(text, false);
+        gf_logWarning(text);
+    }
+    return notWhole;
 }

@@ -11,6 +11,7 @@
 #include <pugixml.hpp>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 // Reads the learned file at path into stands (the caller's list, which it
@@ -20,8 +21,15 @@
 // throws: a file that does not load is copied to {name}.0.xml (the file itself
 // stays) and nothing is used; a refused meta block uses nothing; every other
 // failure is logged and what was read until then stays. Main-loop thread.
-void gf_readLearned(const std::filesystem::path& path, const AirportFileInfo& info, std::vector<Stand>& stands,
-                    bool& handmade);
+//
+// Returns why the file was not read whole, empty when it was (or did not load
+// at all and was copied): a refused meta block, a failure that ended the read
+// early (its text), or stands and options of a hand-made file that the stand
+// list reader passes over. A save then would write back less than the file
+// holds, so the file is to be left as it is during this visit; the status line
+// and a warning name the file and the reason.
+std::string gf_readLearned(const std::filesystem::path& path, const AirportFileInfo& info,
+                           std::vector<Stand>& stands, bool& handmade);
 // Merges a learned "parkpos" into the stand of the same id (false, nothing
 // changed, for another id): a learned radius (not one that is no finite
 // number) and cargo mark, and the options (learned, numbered on from the

@@ -11,7 +11,9 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
 #include <cmath>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <tuple>
@@ -20,6 +22,8 @@
 namespace {
 
 constexpr std::string_view lf_towPrefix = "TOW ";
+
+std::atomic<std::int32_t> lf_failAfterStands{-1};
 
 }  // namespace
 
@@ -76,11 +80,16 @@ double gf_readHeadingRad(const pugi::xml_node& parkpos)
     return std::isfinite(degrees) ? degrees * g_degToRad : g_noHeadingRad;
 }
 
-void gf_readParkPositions(const pugi::xml_node& document, std::vector<Stand>& stands, std::string_view file)
+PassedOver gf_readParkPositions(const pugi::xml_node& document, std::vector<Stand>& stands, std::string_view file)
 {
+    PassedOver passed;
     const pugi::xml_node parkpositions = document.child("parkpositions");
     std::unordered_set<std::string> ids;
+    std::int32_t appended = 0;
     for (const pugi::xml_node parkpos : parkpositions.children("parkpos")) {
+        if (appended == lf_failAfterStands.load()) {
+            throw std::bad_alloc();
+        }
         std::string id = gf_attrString(parkpos, "id");
         if (!ids.insert(id).second) {
             throw zvk::UserErrorException(errc::parkingPositionTwice,
@@ -90,16 +99,20 @@ void gf_readParkPositions(const pugi::xml_node& document, std::vector<Stand>& st
         const double lon = gf_attrDouble(parkpos, "longitude");
         const double radiusM = gf_attrDouble(parkpos, "radius");
         if (!gf_standPositionValid(id, lat, lon, file)) {
+            ++passed.stands;
             continue;
         }
         if (!std::isfinite(radiusM)) {
             gf_logWarning(fmt::format("stand {} of {}: no valid radius, skipped", id, file));
+            ++passed.stands;
             continue;
         }
         std::vector<StandOption> options;
         for (const pugi::xml_node opt : parkpos.children("opt")) {
             StandOption option = gf_readStandOption(opt, static_cast<std::int32_t>(options.size()) + 1, false);
-            if (!gf_isTowOption(option)) {
+            if (gf_isTowOption(option)) {
+                ++passed.towOptions;
+            } else {
                 options.push_back(std::move(option));
             }
         }
@@ -108,5 +121,12 @@ void gf_readParkPositions(const pugi::xml_node& document, std::vector<Stand>& st
         const bool cargo = gf_attrBool(parkpos, "cargo");
         stands.emplace_back(std::move(id), std::move(options), lat, lon, gf_readHeadingRad(parkpos), radiusM, cargo,
                             ramp, heli);
+        ++appended;
     }
+    return passed;
+}
+
+void gf_failStandReadsAfterForTest(std::int32_t stands)
+{
+    lf_failAfterStands = stands;
 }

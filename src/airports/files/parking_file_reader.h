@@ -44,13 +44,26 @@ bool gf_standPositionValid(std::string_view id, double lat, double lon, std::str
 // is no heading (g_noHeadingRad).
 double gf_readHeadingRad(const pugi::xml_node& parkpos);
 
+// What a stand-list read passed over of its file: a saved copy of the list
+// would lack these.
+struct PassedOver {
+    std::int32_t stands = 0;      // without a valid position or radius
+    std::int32_t towOptions = 0;  // "TOW ..." callsigns
+    bool any() const { return stands > 0 || towOptions > 0; }
+};
+
 // Appends one stand per "parkpos" of the document's top-level "parkpositions"
 // (none: nothing) to stands, in document order. Its options are numbered 1,
 // 2, ... and not learned; towing options are dropped and use no number. The
 // heading is read in degrees. "manual", "radius_change" and "cargo_change"
 // are not read here. A stand without a valid position, or whose radius is no
-// finite number, is skipped with a warning naming it and file.
+// finite number, is skipped with a warning naming it and file. Returns what
+// was passed over.
 // A stand id given twice throws zvk::UserErrorException 94 "Parking position
 // <id> appears more than once?"; the stands appended before it stay. Callers
 // refuse the file then.
-void gf_readParkPositions(const pugi::xml_node& document, std::vector<Stand>& stands, std::string_view file);
+PassedOver gf_readParkPositions(const pugi::xml_node& document, std::vector<Stand>& stands, std::string_view file);
+
+// Test seam: the stand-list reader runs out of memory (std::bad_alloc) in each
+// call once it has appended that many stands; -1, the default: never.
+void gf_failStandReadsAfterForTest(std::int32_t stands);

@@ -77,9 +77,28 @@ std::string gf_learnedFileSavedText(const std::string& time, bool handmade, cons
                        parameterChanges ? "and one or more parameter changes" : "");
 }
 
+std::string gf_learnedFileLeftText(const std::string& time, bool handmade, const fs::path& path,
+                                   const std::string& notWhole, std::int32_t updates, bool parameterChanges)
+{
+    return fmt::format("{}{} \"{}\" left as it was, not read whole ({}): {} update{}{} not saved", time,
+                       handmade ? " handmade" : "", path.string(), notWhole, updates,
+                       updates == 1 || updates < 0 ? "" : "s",
+                       parameterChanges ? " and one or more parameter changes" : "");
+}
+
 bool gf_saveLearnedAirportFile()
 {
     const fs::path path = g_parkAirportFile.learnedFile;
+    if (const std::string& notWhole = g_parkAirportFile.learnedFileNotWhole; !notWhole.empty()) {
+        // Written from what was read, the file would lose what was not: the
+        // stands after a failure, or those the reader passed over.
+        gf_showStatus(gf_learnedFileLeftText(gf_utcClock(), g_apfHandmade, path, notWhole, g_learnChanges,
+                                             g_parkParamsChanged),
+                      true);
+        g_learnChanges = 0;
+        g_parkParamsChanged = false;
+        return false;
+    }
     std::string why;
     bool saved = false;
     try {

@@ -22,10 +22,19 @@ AirportFile gf_learnedAirportFile();
 std::string gf_learnedFileSavedText(const std::string& time, bool handmade, const std::filesystem::path& path,
                                     std::int32_t updates, bool parameterChanges);
 
+// "{hh:mm:ss}{ handmade} \"{path}\" left as it was, not read whole ({why}):
+// {n} update{s}{ and one or more parameter changes} not saved".
+std::string gf_learnedFileLeftText(const std::string& time, bool handmade, const std::filesystem::path& path,
+                                   const std::string& notWhole, std::int32_t updates, bool parameterChanges);
+
 // Writes the learned file (creating its folder) and shows the outcome on the
 // status line (logged): saved, or "{hh:mm:ss} saving \"{path}\" did not
 // succeed" with the reason as a warning ("the learned file of {ICAO}" in place
-// of the path when the file's location gives none). Either way the learned changes count
-// from 0 again and the parameter-change mark is cleared. Never throws: a
-// failure is reported and the caller goes on. True when the file was written.
+// of the path when the file's location gives none). A learned file that was
+// not read whole at the load (AirportFileInfo::learnedFileNotWhole) is not
+// written: the save would keep only what was read of it, and a hand-made
+// file's stands are its user's; the status line (logged) says so and why.
+// Either way the learned changes count from 0 again and the parameter-change
+// mark is cleared. Never throws: a failure is reported and the caller goes
+// on. True when the file was written.
 bool gf_saveLearnedAirportFile();

@@ -32,6 +32,9 @@ struct AirportFileInfo {
     // Where this airport's learned file is read from and saved to
     // (gf_learnedFilePath of the file's location and publisher); empty: it has none.
     std::filesystem::path learnedFile;
+    // Why the learned file was not read whole (gf_readLearned); the save
+    // leaves it as it is then. Empty: read whole, or there is none.
+    std::string learnedFileNotWhole;
 };
 
 struct QualityFactors {

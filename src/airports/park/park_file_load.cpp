@@ -60,7 +60,7 @@ void lf_logValue(std::string_view key, const std::string& value)
 void lf_readLearnedFile(LoadedFile& f)
 {
     if (!f.info.learnedFile.empty() && fs::exists(f.info.learnedFile)) {
-        gf_readLearned(f.info.learnedFile, f.info, f.stands, f.handmade);
+        f.info.learnedFileNotWhole = gf_readLearned(f.info.learnedFile, f.info, f.stands, f.handmade);
         f.qf = gf_unpackQualityFactors(gf_qualityFactorOf(f.stands));
         if (f.handmade) {
             gf_logLine("A handmade airport file overruled the archived file!");
