@@ -1,9 +1,9 @@
 // Faults of the outside world against the real program: the RealTraffic
 // service down, refusing, failing, stalling, sending broken or huge replies at
-// the login and to the weather reader; the simulator quitting or losing the
-// connection in the middle of a flight; a Community folder with link loops and
-// files that cannot be read; the download server sending an airport file
-// without end or so slowly that it never ends. In every case the program either keeps
+// the login and to the weather reader, asking for a long wait after the login;
+// the simulator quitting or losing the connection in the middle of a flight; a
+// Community folder with link loops and files that cannot be read; the download
+// server sending an airport file without end or so slowly that it never ends. In every case the program either keeps
 // working until the user closes it or ends by itself, and then ends cleanly
 // within 30 s, with every stored file whole.
 //
@@ -95,6 +95,7 @@ std::function<void(standin::StandinServer&, standin::RtService&)> lf_knob(standi
 }
 
 const std::size_t hugeBytes = std::size_t{256} << 20;
+const std::int32_t loginWaitMs = 40000;  // the wait the login's reply asks for
 
 // The service opened a session: the program ended it, once.
 void lf_sessionEndedOnce(const World& w)
@@ -167,6 +168,13 @@ const OutsideFault faults[] = {
     // The close comes while the session is open at the service and its reply is still on the way.
     {"LoginReplyHeldBackAtTheClose", lf_knob({.pathPrefix = "/v4/auth", .delay = 6s, .count = 1}), "",
      lf_asked("/v4/auth", 1), Outcome::keepsWorking, {}, lf_sessionEndedOnce},
+    // The close comes while the login waits out a wait the service asked for, longer than the exit waits.
+    {"LongWaitAfterTheLoginAtTheClose", [](auto&, auto& rt) { rt.setWaits(x::g_runWaitMs, loginWaitMs); }, "",
+     lf_asked("/v4/auth", 1), Outcome::keepsWorking, {},
+     [](const World& w) {
+         EXPECT_TRUE(w.rt.requestsTo("/v4/weather").empty()) << "the close came in the login's wait";
+         lf_sessionEndedOnce(w);
+     }},
     {"LoginReplyIsNoJson", [](auto&, auto& rt) { rt.breakBody("/v4/auth", standin::RtMalformed::notJson, -1); }, "",
      lf_logs("authentication exception"), Outcome::endsByItself},
     {"LoginReplyIsHuge", lf_knob({.pathPrefix = "/v4/auth", .padToBytes = hugeBytes}), "",

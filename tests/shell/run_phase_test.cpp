@@ -16,6 +16,7 @@
 #include "shell/exit/exit_sequence_start.h"
 #include "shell/exit/final_exit.h"
 #include "window_state/main_window.h"
+#include "shell/run/main_loop.h"
 #include "shell/run/run_phase.h"
 #include "shell/shell_run_fixture.h"
 #include "simlink/connection/sim_connection.h"
@@ -23,6 +24,7 @@
 #include "simlink/connection/sim_requests.h"
 #include "window_state/window_requests.h"
 #include "simlink/user/user_aircraft.h"
+#include "traffic/handover/traffic_handover.h"
 #include "traffic/intake/live_intake.h"
 #include "traffic/realtraffic/reader_stopped.h"
 #include "window_state/main_window.h"
@@ -76,6 +78,7 @@ protected:
         useSleeper(realTimeDivisor);
         gf_resetSimLink();
         g_flightRunning = false;
+        g_flightPaused = false;
         g_secondTick = false;
         g_rtReaderFailed = false;
     }
@@ -110,7 +113,8 @@ protected:
                 si::stepSeconds(target - si::simSeconds());
             }
             const Duration slept = deadline - now;
-            if (slept == g_mainLoopCycleForTest) {
+            // A cycle of the main loop, running or paused: the login's wait may sleep as long.
+            if (slept == g_mainLoopCycleForTest && (gf_mainLoopRunning() || g_flightPaused)) {
                 ++mainLoopCycles;
             }
             act(slept);
@@ -155,6 +159,7 @@ protected:
         gf_resetExitForTest();
         gf_resetSimLink();
         g_flightRunning = false;
+        g_flightPaused = false;
         service().clearKnobs();
         service().clearRequests();
         gf_resetRtTraffic();
@@ -261,8 +266,10 @@ TEST_F(RunPhaseTest, AnExitDuringTheLoginEndsTheSessionItOpensOnce)
         ExitAt at;
         ExitReason reason;
         std::chrono::milliseconds replyHeldBack;  // real time
-        std::int32_t wrrlMs;                      // the login's wait after its reply, real time
+        std::int32_t wrrlMs;                      // the login's wait after its reply
     };
+    // The service may ask for any wait after the login; the exit gives the run phase 30 s to end.
+    constexpr std::int32_t longWaitMs = 40000;
     const Case cases[] = {
         {"a close while the reply is held back", ExitAt::heldBackReply, ExitReason::userClosedSim, 1500ms,
          ztest::g_testWaitMs},
@@ -270,6 +277,10 @@ TEST_F(RunPhaseTest, AnExitDuringTheLoginEndsTheSessionItOpensOnce)
         {"a restart while the reply is held back", ExitAt::heldBackReply, ExitReason::restart, 1500ms,
          ztest::g_testWaitMs},
         {"a close in the main loop", ExitAt::mainLoop, ExitReason::userClosedSim, 0ms, ztest::g_testWaitMs},
+        {"a close in a 40 s wait after the reply", ExitAt::waitAfterTheReply, ExitReason::userClosedSim, 0ms,
+         longWaitMs},
+        {"a restart in a 40 s wait after the reply", ExitAt::waitAfterTheReply, ExitReason::restart, 0ms,
+         longWaitMs},
     };
     g_rtLicense = ztest::g_testStdKey;
     const auto closeInTheMainLoop = [this](Duration) {
@@ -295,9 +306,10 @@ TEST_F(RunPhaseTest, AnExitDuringTheLoginEndsTheSessionItOpensOnce)
         }
         waitForTheEnd();
         EXPECT_EQ(mainLoopCycles.load(), c.at == ExitAt::mainLoop ? 5 : 0);
+        EXPECT_FALSE(logHasPrefix("===> The main loop did not end")) << "the run phase ended within the exit's wait";
         const auto logouts = service().requestsTo("/v4/deauth");
-        ASSERT_EQ(logouts.size(), 1U);
-        EXPECT_FALSE(logouts[0].fields.at("GUID").empty());
+        EXPECT_EQ(logouts.size(), 1U);
+        EXPECT_TRUE(logouts.empty() || !logouts[0].fields.at("GUID").empty());
         EXPECT_EQ(service().activeSessions(), 0U) << "the logout ended the session";
         const bool restart = c.reason == ExitReason::restart;
         EXPECT_EQ(posted(), std::vector<ui::MessageId>{restart ? ui::MessageId::app1 : ui::MessageId::app2});
@@ -306,6 +318,7 @@ TEST_F(RunPhaseTest, AnExitDuringTheLoginEndsTheSessionItOpensOnce)
             // The restart's own run: its login is accepted and its main loop runs.
             si::shutdown();
             service().clearRequests();
+            service().setWaits(ztest::g_testWaitMs, ztest::g_testWaitMs);
             run(lf_schiphol(0, 0), closeInTheMainLoop);
             waitForTheEnd();
             EXPECT_FALSE(logHas(errc::rtTooManySessionsText));

@@ -1,4 +1,6 @@
+#include "foundation/exit/exit_request.h"
 #include "foundation/time/clock.h"
+#include "foundation/time/steady_sleep.h"
 #include "foundation/exceptions.h"
 #include "rt_standin_fixture.h"
 #include "traffic/realtraffic/rt_client.h"
@@ -8,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -267,6 +271,59 @@ TEST_F(RtSessionTest, FaultsOfTheServiceLeaveNoSessionAndEndWithinTheTimeOut)
         EXPECT_TRUE(g_rtWeatherClient.guidCopy().empty());
         EXPECT_TRUE(g_rtTrafficClient.guidCopy().empty());
         EXPECT_LE(g_rtWeatherClient.shortReply.capacity(), g_rtShortReplyLimitBytes) << "the huge reply is not kept";
+    }
+}
+
+// The service may ask for any wait after the login. It is waited out on the
+// steady clock, and an exit or a stop ends it; the session goes to the traffic
+// client however the wait ended, so the exit can end it.
+TEST_F(RtSessionTest, TheWaitAfterTheLoginEndsAtAnExitOrStopAndTheSessionIsHandedOverAllTheSame)
+{
+    constexpr std::int32_t askedWaitMs = 40000;
+    constexpr auto interruptAfter = 1s;
+    struct Case {
+        const char* name;
+        std::function<void()> interrupt;  // during the wait; none: it runs out
+    };
+    const Case cases[] = {
+        {"no exit", {}},
+        {"a close", [] { gf_requestExit(ExitReason::userClosedSim, 0); }},
+        {"a restart", [] { gf_requestExit(ExitReason::restart, 0); }},
+        {"a stop", [] { g_stopRequested = true; }},
+    };
+    service().setWaits(ztest::g_testWaitMs, askedWaitMs);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gf_resetRtTraffic();
+        gf_resetRtWeather();
+        service().clearRequests();
+        SteadyTime start{};
+        std::atomic<bool> interrupted{false};
+        gf_setTestSleeper(TestSleeper{[&](SteadyTime now, SteadyTime) {
+            if (c.interrupt && now - start >= interruptAfter && !interrupted.exchange(true)) {
+                c.interrupt();
+            }
+        }});
+        start = gf_steadyNow();
+        gf_rtLogin();
+        const auto waited = gf_steadyNow() - start;
+        gf_setTestSleeper(std::nullopt);
+
+        if (c.interrupt) {
+            EXPECT_GE(waited, interruptAfter);
+            EXPECT_LT(waited, interruptAfter + 100ms) << "the wait ended soon after";
+        } else {
+            EXPECT_GE(waited, std::chrono::milliseconds(askedWaitMs)) << "the service's wait in full";
+            EXPECT_LT(waited, std::chrono::milliseconds(askedWaitMs) + 100ms);
+        }
+        EXPECT_FALSE(g_rtTrafficClient.guidCopy().empty());
+        EXPECT_EQ(g_rtTrafficClient.guidCopy(), g_rtWeatherClient.guidCopy());
+        EXPECT_TRUE(gf_rtLogoutDue());
+        gf_rtLogout();
+        EXPECT_EQ(service().requestsTo("/v4/deauth").size(), 1U);
+        EXPECT_EQ(service().activeSessions(), 0U);
+        g_exitReason = ExitReason::notYetSet;
+        g_stopRequested = false;
     }
 }
 

@@ -1,6 +1,8 @@
 #include "traffic/realtraffic/rt_session.h"
 
+#include "foundation/exit/exit_request.h"
 #include "foundation/time/clock.h"
+#include "foundation/time/steady_sleep.h"
 #include "foundation/error_codes.h"
 #include "foundation/exceptions.h"
 #include "foundation/log.h"
@@ -33,6 +35,8 @@ constexpr std::int64_t secondsPerDay = 86400;
 constexpr std::int64_t expiryWarningDays = 2;
 constexpr std::int64_t expiryLimitSeconds = std::int64_t{1} << 40;  // some 35,000 years either side of 1970
 constexpr std::int32_t professionalType = 2;
+// How soon the wait after the login's reply sees an exit or stop.
+constexpr auto loginWaitSlice = std::chrono::milliseconds(20);
 
 // The login's status: an integer "status", or the text "200"; anything else
 // reads as "no status".
@@ -69,6 +73,22 @@ void lf_takeSession(const nlohmann::json& reply)
     }
 }
 
+// The service's wait after the login's reply (wrrl, which it may set to
+// anything): on the run phase's clock, and it ends at an exit or stop, which
+// must find the run phase ended, and the session handed over, well within its
+// own wait for it.
+void lf_waitAfterLogin(std::int32_t ms)
+{
+    const SteadyTime end = gf_saturatedDeadline(gf_steadyNow(), std::chrono::milliseconds(std::max(ms, 0)));
+    while (!gf_exitOrStopPending()) {
+        const SteadyTime now = gf_steadyNow();
+        if (now >= end) {
+            return;
+        }
+        gf_sleepUntil(std::min(end, gf_saturatedDeadline(now, loginWaitSlice)));
+    }
+}
+
 // POST /v4/auth. True when a session was opened; a refusal stores the
 // service's status (a transport failure leaves it unchanged).
 bool lf_rtAuthenticate(std::int32_t& status)
@@ -90,7 +110,7 @@ bool lf_rtAuthenticate(std::int32_t& status)
         gf_logWarning(fmt::format("authentication exception: {}", e.what()));
         result = !c.guidCopy().empty();
     }
-    gf_rtWait(c.wrrl.load());
+    lf_waitAfterLogin(c.wrrl.load());
     return result;
 }
 

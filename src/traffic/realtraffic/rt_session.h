@@ -14,8 +14,10 @@ void gf_setRtRefusalWaitMs(std::int32_t ms);
 // a session. 402, 404 and 405 are shown, then raised as user errors after the
 // refusal wait; 500 raises system error 500 at once; 400 and a transport
 // failure leave no session silently; any other status is shown and logged
-// with its number and leaves no session. The traffic client then gets a copy
-// of the session id (empty without a session).
+// with its number and leaves no session. The service's wait after the reply
+// (wrrl) follows on the steady clock of steady_sleep.h and ends early at an
+// exit or stop. The traffic client then gets a copy of the session id (empty
+// without a session), however the wait ended, so the exit ends the session.
 void gf_rtLogin();
 
 // Ends the session with the traffic client's session id.
