@@ -40,6 +40,10 @@ inline constexpr std::size_t g_stopRunLookBack = 5;            // points
 
 // Speed at which intake sees a take-off roll (knots).
 inline constexpr double g_takeoffRollKt = 43.0;
+// A take-off roll whose received speed falls this far below its fastest point is
+// rejected (knots): well beyond the noise of the data's speeds, yet already met a
+// few seconds into braking from 60 kt or more.
+inline constexpr double g_rejectedTakeoffFallKt = 15.0;
 
 // Approach and landing-roll intake: turns that make a point a step back (degrees).
 inline constexpr double g_approachBackTurnDeg = 90.0;

@@ -117,6 +117,13 @@ void AiAircraft::addPosition(TrackPoint point)
                    (point.airborne || (point.groundSpeed >= g_takeoffRollKt && last.groundSpeed >= g_takeoffRollKt))) {
             startTakeoffRoll();
         }
+        if (takeoffRoll) {
+            // The roll starts with the point before: it is the fastest so far.
+            takeoffRollFastestKt = last.groundSpeed;
+        }
+    }
+    if (takeoffRoll && motionState == MotionState::taxi && onGround && simStatus == SimStatus::inSim) {
+        followTakeoffRoll(point);
     }
     lf_append(*this, point);
     if (stream.size() == 2 && stream.front().stopped && !point.stopped) {

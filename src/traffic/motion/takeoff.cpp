@@ -33,6 +33,7 @@ constexpr double lf_thirdClimbShare = 1.0 / 2;
 void AiAircraft::rollForTakeoff(std::int32_t throttle)
 {
     takeoffRoll = true;
+    takeoffRollFastestKt = 0;
     setThrottle(throttle);
     setSpoilers(false);
     setFlaps(lf_rollFlaps);
