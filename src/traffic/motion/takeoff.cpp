@@ -120,6 +120,10 @@ void AiAircraft::startTakeoff()
                                gf_clockText()));
     curve.clear();
     headingStep = 0;
+    // Nothing left of a landing may hold the climb: a de-rotation skips the altitude
+    // steps, and a flare phase the air segments' altitude.
+    derotating = false;
+    flarePhase = 0;
     if (landingRoll) {
         // The climb-out of a touch and go: the landing's spoilers go in again.
         landingRoll = false;

@@ -495,4 +495,57 @@ TEST_F(RollOut, ATouchdownRollsOutAndIsNeverTakenForATakeoff)
     }
 }
 
+TEST_F(RollOut, ATouchdownBeforeTheFlareLeavesNothingThatHoldsTheNextTakeoffsClimb)
+{
+    connectSimulator();
+    const double groundFt = 100;
+    setParkAirport(runway, groundFt);
+    // On approach, half a mile out at 100 ft. The simulator last reported its
+    // height 1,000 ft up, and its next report is the touchdown: no flare began.
+    const LatLon start = along(runway, 180, 0.5);
+    const std::vector<Pt> rollOut = rollPoints(Roll{runway, 135, 125, 10}, 1400);
+    AiAircraft& a = put(
+        aircraft(2, MotionState::airborne, {Pt{start, 0, 135, groundFt + 100, true, -600}, rollOut[0], rollOut[1]}));
+    a.heading = 0;
+    a.approach = true;
+    a.flapsIndex = 3;
+    a.throttleIndex = 1;
+    a.agl = 1000;
+    runUntil([&] { return a.altitude <= groundFt + cgFt; }, 3000);
+    ASSERT_LE(a.altitude, groundFt + cgFt);
+    ASSERT_EQ(a.flarePhase, 0) << "no flare before the touchdown";
+    gf_postSimMessage(SimMessage{g_objectId, 1, 0, SimMessageKind::aircraftNearUser, groundFt, a.altitude - groundFt});
+    tick();
+    ASSERT_TRUE(a.onGround);
+    EXPECT_TRUE(a.landingRoll);
+    EXPECT_TRUE(a.landedHere);
+
+    // A touch and go: the roll-out's points, then climbing ones, up to 3,100 ft.
+    for (std::size_t i = 2; i < rollOut.size(); ++i) {
+        pending.push_back({rollOut[i], 1000});
+    }
+    for (const Pt& p : climbPoints(rollOut.back().at, rollOut.back().due, 140, groundFt, 1800, 1800, 50)) {
+        pending.push_back({p, 1000});
+    }
+    bool derotatingOnTheGround = false;
+    bool airborneState = false;
+    double highestFt = 0;
+    for (int i = 0; i < 20000 && a.simStatus == SimStatus::inSim; ++i) {
+        while (!pending.empty() && pending.front().point.due - 1000 <= g_trafficTicks.load()) {
+            a.addPosition(trackPoint(pending.front().point));
+            pending.erase(pending.begin());
+        }
+        a.agl = a.altitude - groundFt;
+        tick();
+        derotatingOnTheGround = derotatingOnTheGround || (a.derotating && a.onGround && g_trafficTicks.load() > 2000);
+        airborneState = airborneState || a.motionState == MotionState::airborne;
+        highestFt = std::max(highestFt, a.altitude);
+    }
+    EXPECT_FALSE(derotatingOnTheGround) << "the nose was down long before";
+    EXPECT_TRUE(logContains("TST123   took-off "));
+    EXPECT_TRUE(airborneState) << "its take-off ended";
+    EXPECT_GT(highestFt, groundFt + 2500) << "it climbs along its points";
+    pending.clear();
+}
+
 }  // namespace
