@@ -112,6 +112,10 @@ inline constexpr double g_approachRadiusNm = 10.0;
 
 // Take-off.
 inline constexpr double g_climbingRateFpm = 256.0;  // a point ahead climbs faster than this
+// Airborne points that gain this much height climb even without a received
+// vertical rate (feet): four of the data's 25 ft altitude steps, twice the span of
+// its jitter around a level.
+inline constexpr double g_clearClimbGainFt = 100.0;
 inline constexpr double g_smallestTakeoffClimbFt = 0.1;
 inline constexpr std::int32_t g_gearUpTakeoffTick = -300;
 inline constexpr double g_takeoffDoneAglFt = 800.0;

@@ -9,6 +9,7 @@
 #include "liveries/aircraft_types.h"
 #include "simlink/connection/sim_queues.h"
 #include "traffic/motion/flight_tables.h"
+#include "traffic/motion/height_gain.h"
 #include "traffic/motion/motion_constants.h"
 #include "traffic/records/ai_aircraft.h"
 
@@ -92,7 +93,9 @@ void AiAircraft::takeoffStartTest()
     const bool someNotClimbing = std::any_of(stream.begin() + 1, stream.end(), [](const TrackPoint& p) {
         return p.verticalRate <= g_climbingRateFpm;
     });
-    if (someNotClimbing) {
+    // Without received rates the airborne points ahead climb by the height they gain.
+    const bool gainingHeight = allAheadAirborne() && gf_clearlyAboveAirborneEnd(stream, stream.back().altitude);
+    if (someNotClimbing && !gainingHeight) {
         if (!allAheadAtRotationSpeed() || !allAheadAirborne()) {
             return;
         }
