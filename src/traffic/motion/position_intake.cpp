@@ -126,7 +126,9 @@ void AiAircraft::addPosition(TrackPoint point)
             takeoffRollFastestKt = last.groundSpeed;
         }
     }
-    if (takeoffRoll && motionState == MotionState::taxi && onGround && simStatus == SimStatus::inSim) {
+    // A touch and go's roll (the landing roll still set) was judged by its climbing points.
+    if (takeoffRoll && !landingRoll && motionState == MotionState::taxi && onGround &&
+        simStatus == SimStatus::inSim) {
         followTakeoffRoll(point);
     }
     lf_append(*this, point);

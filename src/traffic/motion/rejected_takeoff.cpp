@@ -16,7 +16,8 @@
 void AiAircraft::followTakeoffRoll(const TrackPoint& point)
 {
     takeoffRollFastestKt = std::max(takeoffRollFastestKt, point.groundSpeed);
-    if (point.groundSpeed <= takeoffRollFastestKt - g_rejectedTakeoffFallKt) {
+    // Only a point on the ground tells: a climb-out's ground speed may fall in a turn into the wind.
+    if (!point.airborne && point.groundSpeed <= takeoffRollFastestKt - g_rejectedTakeoffFallKt) {
         rejectTakeoff();
     }
 }

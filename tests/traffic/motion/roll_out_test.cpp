@@ -363,9 +363,10 @@ TEST_F(RollOut, ARejectedTakeoffRollsOutAndStaysOnTheGroundWhenItsDataEnds)
 
 TEST_F(RollOut, ADepartureTakesOffAlsoWhenItsDataEndsInItsRollOrOnePointIsSlower)
 {
-    // Airborne points after a roll, climbing at 1800 ft/min to 360 ft.
-    const auto withClimb = [](std::vector<Pt> roll) {
-        const std::vector<Pt> climb = climbPoints(roll.back().at, roll.back().due, roll.back().groundSpeed, 0, 1800, 1800, 6);
+    // Airborne points after a roll, climbing at 1800 ft/min to 360 ft, from the roll's last speed less a loss.
+    const auto withClimb = [](std::vector<Pt> roll, double lostKt = 0) {
+        const std::vector<Pt> climb =
+            climbPoints(roll.back().at, roll.back().due, roll.back().groundSpeed - lostKt, 0, 1800, 1800, 6);
         roll.insert(roll.end(), climb.begin(), climb.end());
         return roll;
     };
@@ -378,6 +379,8 @@ TEST_F(RollOut, ADepartureTakesOffAlsoWhenItsDataEndsInItsRollOrOnePointIsSlower
         {"its data ending in its roll at 120 kt", rollPhases(runway, 15, {{120, 24}}, 1000), 500},
         {"one point 6 kt slower in its roll",
          withClimb(rollPhases(runway, 15, {{100, 20}, {94, 2}, {150, 14}}, 1000)), 300},
+        {"its climb-out 25 kt slower over the ground, turned into the wind",
+         withClimb(rollPoints(Roll{runway, 50, 150, 12}, 1000), 25), 150},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
