@@ -454,23 +454,32 @@ constexpr double g_takeoffRollKt = 43;       // a ground point this fast is in a
 constexpr double g_offRunwayDeg = 15;        // a turn this large from the roll's heading leaves the runway
 constexpr double g_reachedPointM = 30;       // a track passing this near a point reached it
 
-// The callsigns of the scenario's arrivals: flights whose track ends on the ground after rolling.
-std::set<std::string> lf_arrivalCallsigns()
+// The callsigns of the scenario's flights whose track ends on the ground after
+// rolling: arrivals (first seen in the air or in their roll-out), or, with
+// rejected set, rejected take-offs (first seen on the ground slower than a roll).
+std::set<std::string> lf_rolledOutCallsigns(bool rejected)
 {
     const standin::RtScenario scenario = standin::gf_defaultRtScenario();
-    std::set<std::string> arrivals;
+    std::set<std::string> callsigns;
     for (const standin::ScenarioAircraft& a : scenario.aircraft) {
         bool rolled = false;
+        std::optional<standin::AircraftState> first;
         std::optional<standin::AircraftState> last;
         for (const standin::TrackSample& t : a.track) {
             last = standin::gf_aircraftStateAt(a, a.startS + t.tS, scenario.airport.elevationFt);
+            first = first ? first : last;
             rolled = rolled || (last && last->onGround && last->groundSpeedKt >= g_takeoffRollKt);
         }
-        if (rolled && last && last->onGround) {
-            arrivals.insert(a.callsign);
+        const bool startsSlowOnTheGround = first && first->onGround && first->groundSpeedKt < g_takeoffRollKt;
+        if (rolled && last && last->onGround && startsSlowOnTheGround == rejected) {
+            callsigns.insert(a.callsign);
         }
     }
-    return arrivals;
+    return callsigns;
+}
+std::set<std::string> lf_arrivalCallsigns()
+{
+    return lf_rolledOutCallsigns(false);
 }
 
 // The served records of the flight an aircraft created at createdAt was made for,
@@ -541,6 +550,36 @@ void lf_expectRollingNoFasterThan(const std::vector<TraceRow>& rows, std::size_t
                          << " kt at second " << rows[faster.value_or(0)].second << ", above " << kt << " kt";
 }
 
+// The row where the track, passing near a received point after it was sent, came
+// nearest to it; rows.size() when it never came near.
+std::size_t lf_rowReaching(const std::vector<TraceRow>& rows, const standin::RtServedPosition& point)
+{
+    const auto toPoint = [&point, &rows](std::size_t i) {
+        return lf_distanceM(point.lat, point.lon, rows[i].lat, rows[i].lon);
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto t = static_cast<double>(lf_unixOf(rows[i]));
+        if (t >= point.timeS && t <= point.timeS + g_matchAfterS && toPoint(i) <= g_reachedPointM &&
+            (i + 1 == rows.size() || toPoint(i + 1) >= toPoint(i))) {
+            return i;
+        }
+    }
+    return rows.size();
+}
+
+// Every served record by callsign, in time order.
+std::map<std::string, std::vector<const standin::RtServedPosition*>> lf_receivedByCallsign()
+{
+    std::map<std::string, std::vector<const standin::RtServedPosition*>> received;
+    for (const standin::RtServedPosition& p : lf_run().served) {
+        received[p.callsign].push_back(&p);
+    }
+    for (auto& [callsign, points] : received) {
+        std::sort(points.begin(), points.end(), [](const auto* a, const auto* b) { return a->timeS < b->timeS; });
+    }
+    return received;
+}
+
 TEST_F(WholeRun, ArrivalsRollOutWithoutClimbingOrSpeedingUpAlsoWhenTheirDataEnds)
 {
     if (!g_motionBuilt || !g_parkAirportBuilt) {
@@ -549,13 +588,7 @@ TEST_F(WholeRun, ArrivalsRollOutWithoutClimbingOrSpeedingUpAlsoWhenTheirDataEnds
     }
     const std::set<std::string> arrivals = lf_arrivalCallsigns();
     ASSERT_TRUE(arrivals.contains("KLM1027")) << "the arrival first seen in its roll-out";
-    std::map<std::string, std::vector<const standin::RtServedPosition*>> received;
-    for (const standin::RtServedPosition& p : run().served) {
-        received[p.callsign].push_back(&p);
-    }
-    for (auto& [callsign, points] : received) {
-        std::sort(points.begin(), points.end(), [](const auto* a, const auto* b) { return a->timeS < b->timeS; });
-    }
+    auto received = lf_receivedByCallsign();
     std::size_t rollOuts = 0;
     std::size_t dataEnds = 0;
     std::set<std::string> rolledOut;
@@ -589,20 +622,8 @@ TEST_F(WholeRun, ArrivalsRollOutWithoutClimbingOrSpeedingUpAlsoWhenTheirDataEnds
                 rolledOut.insert(callsign);
             }
         }
-        // Its last received point: where the track, passing near it, came nearest.
         const standin::RtServedPosition& last = *flight.back();
-        const auto toLast = [&last, &track = rows](std::size_t i) {
-            return lf_distanceM(last.lat, last.lon, track[i].lat, track[i].lon);
-        };
-        std::size_t reached = rows.size();
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const auto t = static_cast<double>(lf_unixOf(rows[i]));
-            if (t >= last.timeS && t <= last.timeS + g_matchAfterS && toLast(i) <= g_reachedPointM &&
-                (i + 1 == rows.size() || toLast(i + 1) >= toLast(i))) {
-                reached = i;
-                break;
-            }
-        }
+        const std::size_t reached = lf_rowReaching(rows, last);
         if (reached < rows.size() && last.onGround) {
             lf_expectRollingNoFasterThan(rows, reached + 1, rows.size(), last.groundSpeedKt, "after its data ended");
             ++dataEnds;
@@ -611,6 +632,53 @@ TEST_F(WholeRun, ArrivalsRollOutWithoutClimbingOrSpeedingUpAlsoWhenTheirDataEnds
     std::cout << fmt::format("arrivals: {} roll-outs checked, {} data ends checked\n", rollOuts, dataEnds);
     EXPECT_TRUE(rolledOut.contains("KLM1027")) << "the arrival first seen in its roll-out rolled out";
     EXPECT_GE(rolledOut.size(), 2U) << "landings from the air rolled out too";
+}
+
+// A rejected take-off (its take-off roll's speeds fall off, its data ends while it
+// rolls) never leaves the ground, is never faster than its fastest received
+// point, and after its last point never faster than that one, plus the margin.
+TEST_F(WholeRun, ARejectedTakeoffStaysOnTheGroundAndSlowsAlsoWhenItsDataEnds)
+{
+    if (!g_motionBuilt || !g_parkAirportBuilt) {
+        GTEST_SKIP() << "needs the motion with take-off and landing and the park airport chosen (ground records "
+                        "are accepted only then)";
+    }
+    const std::set<std::string> rejected = lf_rolledOutCallsigns(true);
+    ASSERT_TRUE(rejected.contains("KLM1039")) << "the scenario's rejected take-off";
+    auto received = lf_receivedByCallsign();
+    std::size_t flights = 0;
+    std::size_t dataEnds = 0;
+    for (const auto& [object, rows] : lf_tracks(false)) {
+        const std::string& callsign = rows.front().tail;
+        if (!rejected.contains(callsign)) {
+            continue;
+        }
+        const auto flight = lf_flightOf(received[callsign], static_cast<double>(lf_unixOf(rows.front())));
+        if (flight.empty()) {
+            continue;
+        }
+        double fastestKt = 0;
+        for (const auto* p : flight) {
+            fastestKt = std::max(fastestKt, p->groundSpeedKt);
+        }
+        // From its first traced second on the ground: the simulator holds a new object above it until
+        // the program's first position.
+        std::size_t start = 0;
+        while (start < rows.size() && !rows[start].onGround) {
+            ++start;
+        }
+        ASSERT_LT(start, rows.size()) << callsign << " never stood on the ground";
+        lf_expectRollingNoFasterThan(rows, start + 1, rows.size(), fastestKt, "in its rejected take-off");
+        ++flights;
+        const standin::RtServedPosition& last = *flight.back();
+        const std::size_t reached = lf_rowReaching(rows, last);
+        if (reached < rows.size()) {
+            lf_expectRollingNoFasterThan(rows, reached + 1, rows.size(), last.groundSpeedKt, "after its data ended");
+            ++dataEnds;
+        }
+    }
+    std::cout << fmt::format("rejected take-offs: {} flights checked, {} data ends checked\n", flights, dataEnds);
+    EXPECT_GE(dataEnds, 1U) << "a rejected take-off was seen to its data's end";
 }
 
 TEST_F(WholeRun, StaticAircraftStandOnTheParkAirportsStands)

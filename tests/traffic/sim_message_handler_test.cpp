@@ -289,6 +289,7 @@ TEST_F(TrafficMessages, ATouchdownBrakesInItsLandingRollAndAfterAnApproachLowers
         MotionState state;
         bool onGround;
         std::int32_t flarePhase;
+        bool onApproach;    // the approach flag at the touchdown
         bool reverseThrust;
         std::int32_t category;
         bool takeoffRoll;   // left set before the touchdown
@@ -297,13 +298,14 @@ TEST_F(TrafficMessages, ATouchdownBrakesInItsLandingRollAndAfterAnApproachLowers
         std::vector<double> controls;  // the def 401 write; empty: none
     };
     const Case cases[] = {
-        {"in the flare", MotionState::airborne, false, 2, false, 2, false, true, true, {100, 100, 100}},
-        {"reversing", MotionState::airborne, false, 1, true, 3, false, true, true, {100, -100, -100}},
-        {"a light aircraft", MotionState::airborne, false, 1, false, 0, false, true, true, {}},
-        {"after a low circuit", MotionState::airborne, false, 1, false, 2, true, true, true, {100, 100, 100}},
-        {"in its take-off", MotionState::takeOff, false, 1, false, 2, false, false, false, {}},
-        {"already on the ground", MotionState::taxi, true, 1, false, 2, false, false, false, {}},
-        {"no approach", MotionState::airborne, false, 0, false, 2, false, true, false, {100, 100, 100}},
+        {"in the flare", MotionState::airborne, false, 2, false, false, 2, false, true, true, {100, 100, 100}},
+        {"reversing", MotionState::airborne, false, 1, false, true, 3, false, true, true, {100, -100, -100}},
+        {"a light aircraft", MotionState::airborne, false, 1, false, false, 0, false, true, true, {}},
+        {"after a low circuit", MotionState::airborne, false, 1, false, false, 2, true, true, true, {100, 100, 100}},
+        {"approach, flarePhase 0", MotionState::airborne, false, 0, true, false, 2, false, true, true, {100, 100, 100}},
+        {"in its take-off", MotionState::takeOff, false, 1, false, false, 2, false, false, false, {}},
+        {"already on the ground", MotionState::taxi, true, 1, false, false, 2, false, false, false, {}},
+        {"no approach", MotionState::airborne, false, 0, false, false, 2, false, true, false, {100, 100, 100}},
     };
     std::uint32_t objectId = 300;
     for (const Case& c : cases) {
@@ -318,6 +320,7 @@ TEST_F(TrafficMessages, ATouchdownBrakesInItsLandingRollAndAfterAnApproachLowers
         a.motionState = c.state;
         a.onGround = c.onGround;
         a.flarePhase = c.flarePhase;
+        a.approach = c.onApproach;
         a.takeoffRoll = c.takeoffRoll;
         a.reverseThrust = c.reverseThrust;
         a.category = c.category;

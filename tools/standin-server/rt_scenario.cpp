@@ -530,6 +530,32 @@ RtScenario gf_defaultRtScenario()
                          {{"t", rollOutS}, {"lat", rollOutTo.lat}, {"lon", rollOutTo.lon},
                           {"alt_ft", airport.elevationFt}, {"gs_kt", rollOutToKt}}};
     j["aircraft"].push_back(std::move(rollOut));
+    // A rejected take-off: lined up on the runway and taxiing, it rolls to 100 kt, then
+    // brakes; its data ends while it still rolls. It uses the runway while no other does.
+    constexpr double rejectedTaxiKt = 15;
+    constexpr double rejectedFastestKt = 100;
+    constexpr double rejectedLastKt = 20;
+    constexpr double rejectedRollS = 20;
+    constexpr double rejectedBrakingS = 24;
+    constexpr double rejectedStartS = 430;
+    const GeoPoint rejectedFrom = gf_offsetPoint(lf_threshold(airport), airport.runwayHeadingDeg, lineUpNm);
+    const GeoPoint rejectedFastest =
+        gf_offsetPoint(rejectedFrom, airport.runwayHeadingDeg,
+                       (rejectedTaxiKt + rejectedFastestKt) / 2 * rejectedRollS / secondsPerHour);
+    const GeoPoint rejectedTo =
+        gf_offsetPoint(rejectedFastest, airport.runwayHeadingDeg,
+                       (rejectedFastestKt + rejectedLastKt) / 2 * rejectedBrakingS / secondsPerHour);
+    nlohmann::json rejected = lf_identityJson({"484a06", "KLM1039", "B738", "PH-ZVP", "AMS", "OSL"});
+    rejected["kind"] = "track";
+    rejected["start_s"] = rejectedStartS;
+    rejected["cycle_s"] = defaultCycleS;
+    rejected["points"] = {{{"t", 0}, {"lat", rejectedFrom.lat}, {"lon", rejectedFrom.lon},
+                           {"alt_ft", airport.elevationFt}, {"gs_kt", rejectedTaxiKt}},
+                          {{"t", rejectedRollS}, {"lat", rejectedFastest.lat}, {"lon", rejectedFastest.lon},
+                           {"alt_ft", airport.elevationFt}, {"gs_kt", rejectedFastestKt}},
+                          {{"t", rejectedRollS + rejectedBrakingS}, {"lat", rejectedTo.lat}, {"lon", rejectedTo.lon},
+                           {"alt_ft", airport.elevationFt}, {"gs_kt", rejectedLastKt}}};
+    j["aircraft"].push_back(std::move(rejected));
     j["aircraft"].push_back({{"kind", "taxi"}, {"hexid", "484a21"}, {"callsign", "KLM1445"}, {"type", "B77W"},
                              {"registration", "PH-ZVH"}, {"origin", "AMS"}, {"destination", "SIN"}, {"category", "A5"},
                              {"cycle_s", 0}, {"start_s", -300},

@@ -125,7 +125,8 @@ void AiAircraft::extrapolate(std::int32_t count)
             extra.groundSpeed = std::max(g_slowestSegmentKt, last.groundSpeed * g_approachExtraSpeedShare);
         }
     } else if (landingRoll) {
-        extra.groundSpeed = lf_landingRollExtraKt(last.groundSpeed);
+        // Ever slower: the table's slowest speed never speeds up a roll that ended slower.
+        extra.groundSpeed = std::min(lf_landingRollExtraKt(last.groundSpeed), last.groundSpeed);
         extra.verticalRate = 0;
     } else if (takeoffRoll) {
         const RollExtra roll = lf_takeoffRollExtra(last.groundSpeed, last.verticalRate);

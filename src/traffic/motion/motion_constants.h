@@ -40,6 +40,10 @@ inline constexpr std::size_t g_stopRunLookBack = 5;            // points
 
 // Speed at which intake sees a take-off roll (knots).
 inline constexpr double g_takeoffRollKt = 43.0;
+// A take-off roll whose received speed falls this far below its fastest point is
+// rejected (knots): well beyond the noise of the data's speeds, yet already met a
+// few seconds into braking from 60 kt or more.
+inline constexpr double g_rejectedTakeoffFallKt = 15.0;
 
 // Approach and landing-roll intake: turns that make a point a step back (degrees).
 inline constexpr double g_approachBackTurnDeg = 90.0;
@@ -108,6 +112,10 @@ inline constexpr double g_approachRadiusNm = 10.0;
 
 // Take-off.
 inline constexpr double g_climbingRateFpm = 256.0;  // a point ahead climbs faster than this
+// Airborne points that gain this much height climb even without a received
+// vertical rate (feet): four of the data's 25 ft altitude steps, twice the span of
+// its jitter around a level.
+inline constexpr double g_clearClimbGainFt = 100.0;
 inline constexpr double g_smallestTakeoffClimbFt = 0.1;
 inline constexpr std::int32_t g_gearUpTakeoffTick = -300;
 inline constexpr double g_takeoffDoneAglFt = 800.0;

@@ -61,7 +61,9 @@ void AiAircraft::moveOneTick()
     flareTick();
     if (derotating) {
         pitch += pitchStep;
-        if (pitch > staticPitch) {
+        // At the static pitch it ends too: a ground segment may have set the pitch
+        // there and zeroed its step (a touchdown before the flare).
+        if (pitch >= staticPitch) {
             pitch = staticPitch;
             pitchStep = 0;
             bank = 0;

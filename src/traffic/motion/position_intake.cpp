@@ -4,6 +4,7 @@
 
 #include "foundation/geo.h"
 #include "traffic/handover/traffic_ticks.h"
+#include "traffic/motion/height_gain.h"
 #include "traffic/motion/motion_angles.h"
 #include "traffic/motion/motion_constants.h"
 #include "traffic/motion/motion_observer.h"
@@ -11,6 +12,7 @@
 #include "traffic/records/aircraft_removal.h"
 
 #include <cmath>
+#include <deque>
 
 namespace {
 
@@ -28,11 +30,13 @@ void lf_dueAfter(TrackPoint& point, const TrackPoint& last)
 }
 
 // A touch and go climbs away: roll-out points flagged airborne (the decoder judges
-// the ground by the park airport's elevation only) stay level.
-bool lf_climbsAway(const TrackPoint& last, const TrackPoint& point)
+// the ground by the park airport's elevation only) stay level. The climb shows in
+// the received vertical rate or, where the data has none, in the height gained.
+bool lf_climbsAway(const std::deque<TrackPoint>& stream, const TrackPoint& point)
 {
+    const TrackPoint& last = stream.back();
     return last.airborne && point.airborne && point.altitude > last.altitude &&
-           point.verticalRate > g_climbingRateFpm;
+           (point.verticalRate > g_climbingRateFpm || gf_clearlyAboveAirborneEnd(stream, point.altitude));
 }
 
 void lf_append(AiAircraft& aircraft, const TrackPoint& point)
@@ -110,13 +114,22 @@ void AiAircraft::addPosition(TrackPoint point)
     lf_dueAfter(point, last);
     if (!takeoffRoll && onGround && simStatus == SimStatus::inSim) {
         if (landingRoll) {
-            if (lf_climbsAway(last, point)) {
+            if (lf_climbsAway(stream, point)) {
                 startTouchAndGo();
             }
         } else if (motionState == MotionState::taxi &&
                    (point.airborne || (point.groundSpeed >= g_takeoffRollKt && last.groundSpeed >= g_takeoffRollKt))) {
             startTakeoffRoll();
         }
+        if (takeoffRoll) {
+            // The roll starts with the point before: it is the fastest so far.
+            takeoffRollFastestKt = last.groundSpeed;
+        }
+    }
+    // A touch and go's roll (the landing roll still set) was judged by its climbing points.
+    if (takeoffRoll && !landingRoll && motionState == MotionState::taxi && onGround &&
+        simStatus == SimStatus::inSim) {
+        followTakeoffRoll(point);
     }
     lf_append(*this, point);
     if (stream.size() == 2 && stream.front().stopped && !point.stopped) {

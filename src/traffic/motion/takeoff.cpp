@@ -9,6 +9,7 @@
 #include "liveries/aircraft_types.h"
 #include "simlink/connection/sim_queues.h"
 #include "traffic/motion/flight_tables.h"
+#include "traffic/motion/height_gain.h"
 #include "traffic/motion/motion_constants.h"
 #include "traffic/records/ai_aircraft.h"
 
@@ -33,6 +34,7 @@ constexpr double lf_thirdClimbShare = 1.0 / 2;
 void AiAircraft::rollForTakeoff(std::int32_t throttle)
 {
     takeoffRoll = true;
+    takeoffRollFastestKt = 0;
     setThrottle(throttle);
     setSpoilers(false);
     setFlaps(lf_rollFlaps);
@@ -91,7 +93,9 @@ void AiAircraft::takeoffStartTest()
     const bool someNotClimbing = std::any_of(stream.begin() + 1, stream.end(), [](const TrackPoint& p) {
         return p.verticalRate <= g_climbingRateFpm;
     });
-    if (someNotClimbing) {
+    // Without received rates the airborne points ahead climb by the height they gain.
+    const bool gainingHeight = allAheadAirborne() && gf_clearlyAboveAirborneEnd(stream, stream.back().altitude);
+    if (someNotClimbing && !gainingHeight) {
         if (!allAheadAtRotationSpeed() || !allAheadAirborne()) {
             return;
         }
@@ -119,6 +123,10 @@ void AiAircraft::startTakeoff()
                                gf_clockText()));
     curve.clear();
     headingStep = 0;
+    // Nothing left of a landing may hold the climb: a de-rotation skips the altitude
+    // steps, and a flare phase the air segments' altitude.
+    derotating = false;
+    flarePhase = 0;
     if (landingRoll) {
         // The climb-out of a touch and go: the landing's spoilers go in again.
         landingRoll = false;

@@ -124,6 +124,7 @@ struct AiAircraft : SimAircraft {
     std::optional<double> flareElevation;  // feet: the ground the flare measures from
     double flareHeight = 0;       // feet
     double touchdownHeading = 0;  // radians: the heading at the touchdown
+    double takeoffRollFastestKt = 0;  // the fastest point received in the take-off roll
     bool landedHere = false;
     bool towed = false;
     bool takeoffRoll = false;
@@ -175,6 +176,8 @@ struct AiAircraft : SimAircraft {
     void rollForTakeoff(std::int32_t throttle);
     void startTakeoffRoll();
     void startTouchAndGo();
+    void followTakeoffRoll(const TrackPoint& point);
+    void rejectTakeoff();
     void takeoffThrottle();
     void takeoffStartTest();
     void startTakeoff();

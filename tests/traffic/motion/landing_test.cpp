@@ -201,6 +201,64 @@ TEST_F(Landing, ATouchAndGoRollsForTakeoffWithItsSpoilersIn)
     EXPECT_EQ(a.throttleIndex, 4);
 }
 
+TEST_F(Landing, ATouchAndGoClimbsAwayAlsoWithoutVerticalRatesAndLevelAirborneFlagsStartNone)
+{
+    // After the roll-out's ground points at 130 to 126 kt, points every two
+    // seconds flagged airborne, faster each time; handed over ten seconds
+    // before they fall due.
+    const struct {
+        const char* name;
+        std::vector<double> aboveGroundFt;  // of each point, one after the other
+        double verticalRateFpm;            // received with each point
+        bool touchAndGo;
+    } cases[] = {
+        {"climbing at 1800 ft/min, its rate received", {60, 120, 180, 240, 300, 360, 420, 480, 540, 600}, 1800, true},
+        {"climbing at 1800 ft/min, no rate received", {60, 120, 180, 240, 300, 360, 420, 480, 540, 600}, 0, true},
+        {"climbing at 750 ft/min in 25 ft steps, no rate received", {25, 50, 50, 75, 100, 100, 125, 150, 150, 175},
+         0, true},
+        {"level, 25 ft above the runway with 25 ft of jitter", {25, 50, 25, 0, 25, 50, 25, 0, 50, 25}, 0, false},
+        {"level, climbing 50 ft in 25 ft steps and back", {0, 25, 50, 25, 50, 25, 0, 25, 50, 25}, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AiAircraft& a = touchedDown({130, 128, 126});
+        a.altitude = elevationFt + cgFt;
+        const TrackPoint last = a.stream.back();
+        std::vector<Pt> points;
+        LatLon at{last.lat, last.lon};
+        for (std::size_t i = 0; i < std::size(c.aboveGroundFt); ++i) {
+            const double kt = 140 + static_cast<double>(i);
+            at = along(at, 0, kt / 3600 * 2);
+            points.push_back(Pt{at, last.dueTick + 200 * static_cast<std::int32_t>(i + 1), kt,
+                                elevationFt + c.aboveGroundFt[i], true, c.verticalRateFpm});
+        }
+        bool takeoffRoll = false;
+        bool inTakeoff = false;
+        bool leftTheGround = false;
+        double highestFt = 0;
+        for (int i = 0; i < 4000 && a.simStatus == SimStatus::inSim; ++i) {
+            while (!points.empty() && points.front().due - 1000 <= g_trafficTicks.load()) {
+                a.addPosition(trackPoint(points.front()));
+                points.erase(points.begin());
+            }
+            a.agl = std::max(0.0, a.altitude - elevationFt);  // the simulator's reply
+            tick();
+            takeoffRoll = takeoffRoll || a.takeoffRoll;
+            inTakeoff = inTakeoff || a.motionState == MotionState::takeOff;
+            leftTheGround = leftTheGround || !a.onGround;
+            highestFt = std::max(highestFt, a.altitude);
+        }
+        EXPECT_EQ(takeoffRoll, c.touchAndGo);
+        EXPECT_EQ(inTakeoff, c.touchAndGo);
+        EXPECT_EQ(leftTheGround, c.touchAndGo);
+        if (c.touchAndGo) {
+            EXPECT_GT(highestFt, elevationFt + 150) << "it climbs away";
+        } else {
+            EXPECT_TRUE(a.landingRoll || a.simStatus != SimStatus::inSim) << "it rolls out";
+        }
+    }
+}
+
 TEST_F(Landing, NoStepLeftFromTheAirOrTheCreationTurnsAnAircraftOnTheGround)
 {
     const struct {

@@ -2,8 +2,11 @@
 // records taken in, created, reported by the simulator), a touchdown with or
 // without an approach, and roll-out points the decoder flagged airborne all
 // roll out on the ground, ever slower, also once their data has ended; none of
-// them is taken for a take-off. A departure first seen in its take-off roll
-// still takes off.
+// them is taken for a take-off. A take-off roll whose speeds fall off is a
+// rejected take-off: it rolls out the same way and never lifts off when its
+// data ends. A departure still takes off: first seen in its take-off roll,
+// with its data ending in its roll, or with one slower point in it. Nothing a
+// touchdown before the flare leaves holds the climb of the next take-off.
 
 #include "motion_fixture.h"
 
@@ -43,21 +46,56 @@ double speedKt(const AiPositionUpdate& from, const AiPositionUpdate& to)
 }
 
 // A roll north from a point, the speed falling (or rising) evenly from one
-// value to another over a time, one position every two seconds that agrees
-// with the speeds; the first is due at a tick.
+// value to another over a time, one position every two seconds (or every step)
+// that agrees with the speeds; the first is due at a tick.
 struct Roll {
     LatLon from;
     double fromKt = 0;
     double toKt = 0;
     int seconds = 0;
+    int stepS = 2;
 };
 std::vector<Pt> rollPoints(const Roll& r, std::int32_t firstDue)
 {
     std::vector<Pt> points;
-    for (int t = 0; t <= r.seconds; t += 2) {
+    for (int t = 0; t <= r.seconds; t += r.stepS) {
         const double kt = r.fromKt + (r.toKt - r.fromKt) * t / r.seconds;
         const double nm = (r.fromKt * t + (r.toKt - r.fromKt) * t * t / (2.0 * r.seconds)) / 3600;
         points.push_back(Pt{along(r.from, 0, nm), firstDue + t * 100, kt});
+    }
+    return points;
+}
+
+// One part of a roll: to a speed over a time, positions a step apart.
+struct Phase {
+    double toKt = 0;
+    int seconds = 0;
+    int stepS = 2;
+};
+// A roll north from a point at a speed, one phase after the other, each from
+// where and at the speed the one before ended.
+std::vector<Pt> rollPhases(const LatLon& from, double fromKt, const std::vector<Phase>& phases, std::int32_t firstDue)
+{
+    std::vector<Pt> points{Pt{from, firstDue, fromKt}};
+    for (const Phase& phase : phases) {
+        const Pt last = points.back();
+        const std::vector<Pt> next =
+            rollPoints(Roll{last.at, last.groundSpeed, phase.toKt, phase.seconds, phase.stepS}, last.due);
+        points.insert(points.end(), next.begin() + 1, next.end());
+    }
+    return points;
+}
+
+// Climbing points north from a point, two seconds apart, faster and higher each time.
+std::vector<Pt> climbPoints(const LatLon& from, std::int32_t firstDue, double fromKt, double groundFt, double rateFpm,
+                            double verticalRateSent, int count)
+{
+    std::vector<Pt> points;
+    LatLon at = from;
+    for (int i = 1; i <= count; ++i) {
+        const double kt = fromKt + i;
+        at = along(at, 0, kt / 3600 * 2);
+        points.push_back(Pt{at, firstDue + 200 * i, kt, groundFt + rateFpm / 30 * i, true, verticalRateSent});
     }
     return points;
 }
@@ -131,6 +169,9 @@ protected:
         bool everTakeoffRoll = false;
         bool everInTakeoff = false;
         bool everAirborne = false;
+        bool rolledOutAfterItsTakeoffRoll = false;  // the landing roll set once the take-off roll was
+        bool takeoffRollAgain = false;              // and then a take-off roll once more
+        double highestFt = -1e9;
         bool landingRollAtCreation = false;
         double touchdownHeadingAtCreation = -1;
         double headingAtCreation = -1;
@@ -175,25 +216,45 @@ protected:
                 seen.firstExtraKt = a->stream.front().groundSpeed;
                 seen.firstExtraStopped = a->stream.front().stopped;
             }
+            seen.takeoffRollAgain = seen.takeoffRollAgain || (seen.rolledOutAfterItsTakeoffRoll && a->takeoffRoll);
             seen.everTakeoffRoll = seen.everTakeoffRoll || a->takeoffRoll;
+            seen.rolledOutAfterItsTakeoffRoll =
+                seen.rolledOutAfterItsTakeoffRoll || (seen.everTakeoffRoll && a->landingRoll);
             seen.everInTakeoff = seen.everInTakeoff || a->motionState == MotionState::takeOff;
             seen.everAirborne = seen.everAirborne || !a->onGround;
+            seen.highestFt = std::max(seen.highestFt, a->altitude);
         }
         return seen;
     }
 
-    // Nothing of a take-off: no roll, lights, throttle or lift-off; the ground's
-    // altitude held; after the last received point never faster than it, ever
-    // slower, and on for the landing roll's extra points.
+    // Log lines holding a text.
+    std::size_t logLinesWith(const std::string& part) const
+    {
+        const auto lines = logLines();
+        return static_cast<std::size_t>(std::count_if(
+            lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+    }
+    static std::size_t timesSent(const Events& events, SimEventId id, std::uint32_t data)
+    {
+        return static_cast<std::size_t>(std::count(events.begin(), events.end(), std::pair{gf_simId(id), data}));
+    }
+
+    // Nothing of a take-off: no roll, lights, throttle or lift-off; then the roll's end.
     static void expectRollOutOnly(const Seen& seen, double lastKt, double firstExtraKt)
     {
         EXPECT_FALSE(seen.everTakeoffRoll);
-        EXPECT_FALSE(seen.everInTakeoff);
-        EXPECT_FALSE(seen.everAirborne) << "it never leaves the ground";
         EXPECT_FALSE(hasEvent(seen.events, SimEventId::landingLightsSet, 1)) << "no take-off lights";
         EXPECT_FALSE(hasEvent(seen.events, SimEventId::strobesSet, 1));
         EXPECT_FALSE(hasEvent(seen.events, SimEventId::throttleSet, fullThrottle));
         EXPECT_FALSE(hasEvent(seen.events, SimEventId::throttleSet, climbThrottle));
+        expectRollsOutOnTheGround(seen, lastKt, firstExtraKt);
+    }
+    // No lift-off and the ground's altitude held; after the last received point
+    // never faster than it, ever slower, and on for the landing roll's extra points.
+    static void expectRollsOutOnTheGround(const Seen& seen, double lastKt, double firstExtraKt)
+    {
+        EXPECT_FALSE(seen.everInTakeoff);
+        EXPECT_FALSE(seen.everAirborne) << "it never leaves the ground";
         ASSERT_GT(seen.samples.size(), 2U);
         const double ground = seen.samples.front().position.altitude;
         const auto highest =
@@ -225,8 +286,9 @@ protected:
         }
         EXPECT_LE(fastestKt, lastKt + speedToleranceKt) << "never faster than its last point, tick " << fastestAt;
         EXPECT_LE(largestGainKt, 0.05) << "it only slows, tick " << gainAt;
-        // Ten extra points three seconds apart, the first at its table's speed, the others at 20 kt.
-        const double extraNm = (firstExtraKt * 3 + 9 * 20 * 3) / 3600.0;
+        // Ten extra points three seconds apart, the first at its table's speed, the others at 20 kt
+        // (or the first's speed, when that is slower).
+        const double extraNm = (firstExtraKt * 3 + 9 * std::min(20.0, firstExtraKt) * 3) / 3600.0;
         EXPECT_GT(rolledNm, 0.8 * extraNm) << "it rolls on after its data ended";
         EXPECT_TRUE(seen.removed) << "and goes once the extra points are used";
     }
@@ -267,22 +329,78 @@ TEST_F(RollOut, AnArrivalFirstSeenInItsRollOutRollsOutAndSlowsWhenItsDataEnds)
     }
 }
 
-TEST_F(RollOut, ADepartureFirstSeenInItsTakeoffRollTakesOff)
+TEST_F(RollOut, ARejectedTakeoffRollsOutAndStaysOnTheGroundWhenItsDataEnds)
 {
-    setParkAirport(runway, 0);
-    std::vector<Pt> points = rollPoints(Roll{runway, 50, 150, 12}, 1000);
-    LatLon at = points.back().at;
-    for (int i = 1; i <= 6; ++i) {
-        at = along(at, 0, 165.0 / 3600 * 2);
-        points.push_back(Pt{at, 1000 + 1200 + 200 * i, 160.0 + 3 * i, 60.0 * i, true, 1800});
+    // Taxiing at 15 kt on the runway, rolling to 100 kt in 20 s, then braking.
+    const struct {
+        const char* name;
+        Phase braking;
+        double firstExtraKt;
+    } cases[] = {
+        {"braking to 20 kt in 24 s", {20, 24}, 20},
+        {"braking to 60 kt in 12 s", {60, 12}, 30},
+        {"braking to 12 kt in 24 s, slower than the landing roll's slowest extra point", {12, 24, 4}, 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gf_resetTrafficState();
+        g_trafficTicks = 0;
+        takeEvents();
+        const std::size_t rejectedBefore = logLinesWith("KLM641   rejected take-off ");
+        setParkAirport(runway, 0);
+        receive(rollPhases(runway, 15, {{100, 20}, c.braking}, 1000), 1000);
+        const Seen seen = fly(20000);
+        EXPECT_EQ(logLinesWith("KLM641   rejected take-off "), rejectedBefore + 1);
+        EXPECT_FALSE(seen.landingRollAtCreation) << "created taxiing";
+        EXPECT_TRUE(seen.everTakeoffRoll) << "its roll is taken for a take-off at first";
+        EXPECT_TRUE(seen.rolledOutAfterItsTakeoffRoll) << "then it rolls out as after a landing";
+        EXPECT_FALSE(seen.takeoffRollAgain) << "its fast points after the braking start no take-off roll";
+        EXPECT_EQ(timesSent(seen.events, SimEventId::landingLightsSet, 1), 1U) << "the take-off lights once";
+        EXPECT_FALSE(logContains("KLM641   took-off "));
+        expectRollsOutOnTheGround(seen, c.braking.toKt, c.firstExtraKt);
     }
-    receive(points, 1000);
-    const Seen seen = fly(8000);
-    EXPECT_FALSE(seen.landingRollAtCreation);
-    EXPECT_TRUE(seen.everTakeoffRoll);
-    EXPECT_TRUE(seen.everInTakeoff);
-    EXPECT_TRUE(hasEvent(seen.events, SimEventId::landingLightsSet, 1)) << "the take-off lights";
-    EXPECT_TRUE(logContains("KLM641   took-off "));
+}
+
+TEST_F(RollOut, ADepartureTakesOffAlsoWhenItsDataEndsInItsRollOrOnePointIsSlower)
+{
+    // Airborne points after a roll, climbing at 1800 ft/min to 360 ft, from the roll's last speed less a loss.
+    const auto withClimb = [](std::vector<Pt> roll, double lostKt = 0) {
+        const std::vector<Pt> climb =
+            climbPoints(roll.back().at, roll.back().due, roll.back().groundSpeed - lostKt, 0, 1800, 1800, 6);
+        roll.insert(roll.end(), climb.begin(), climb.end());
+        return roll;
+    };
+    const struct {
+        const char* name;
+        std::vector<Pt> points;
+        double climbsAboveFt;
+    } cases[] = {
+        {"first seen in its take-off roll", withClimb(rollPoints(Roll{runway, 50, 150, 12}, 1000)), 300},
+        {"its data ending in its roll at 120 kt", rollPhases(runway, 15, {{120, 24}}, 1000), 500},
+        {"one point 6 kt slower in its roll",
+         withClimb(rollPhases(runway, 15, {{100, 20}, {94, 2}, {150, 14}}, 1000)), 300},
+        {"its climb-out 25 kt slower over the ground, turned into the wind",
+         withClimb(rollPoints(Roll{runway, 50, 150, 12}, 1000), 25), 150},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gf_resetTrafficState();
+        g_trafficTicks = 0;
+        takeEvents();
+        const std::size_t tookOffBefore = logLinesWith("KLM641   took-off ");
+        setParkAirport(runway, 0);
+        receive(c.points, 1000);
+        const Seen seen = fly(8000);
+        EXPECT_FALSE(seen.landingRollAtCreation);
+        EXPECT_TRUE(seen.everTakeoffRoll);
+        EXPECT_FALSE(seen.rolledOutAfterItsTakeoffRoll);
+        EXPECT_TRUE(seen.everInTakeoff);
+        EXPECT_TRUE(seen.everAirborne);
+        EXPECT_GT(seen.highestFt, c.climbsAboveFt) << "it climbs";
+        EXPECT_TRUE(hasEvent(seen.events, SimEventId::landingLightsSet, 1)) << "the take-off lights";
+        EXPECT_EQ(logLinesWith("KLM641   took-off "), tookOffBefore + 1);
+        pending.clear();
+    }
 }
 
 TEST_F(RollOut, ATouchdownRollsOutAndIsNeverTakenForATakeoff)
@@ -378,6 +496,59 @@ TEST_F(RollOut, ATouchdownRollsOutAndIsNeverTakenForATakeoff)
         EXPECT_TRUE(hasEvent(seen.events, SimEventId::spoilersSet, 0)) << "the spoilers in below 90 kt";
         pending.clear();
     }
+}
+
+TEST_F(RollOut, ATouchdownBeforeTheFlareLeavesNothingThatHoldsTheNextTakeoffsClimb)
+{
+    connectSimulator();
+    const double groundFt = 100;
+    setParkAirport(runway, groundFt);
+    // On approach, half a mile out at 100 ft. The simulator last reported its
+    // height 1,000 ft up, and its next report is the touchdown: no flare began.
+    const LatLon start = along(runway, 180, 0.5);
+    const std::vector<Pt> rollOut = rollPoints(Roll{runway, 135, 125, 10}, 1400);
+    AiAircraft& a = put(
+        aircraft(2, MotionState::airborne, {Pt{start, 0, 135, groundFt + 100, true, -600}, rollOut[0], rollOut[1]}));
+    a.heading = 0;
+    a.approach = true;
+    a.flapsIndex = 3;
+    a.throttleIndex = 1;
+    a.agl = 1000;
+    runUntil([&] { return a.altitude <= groundFt + cgFt; }, 3000);
+    ASSERT_LE(a.altitude, groundFt + cgFt);
+    ASSERT_EQ(a.flarePhase, 0) << "no flare before the touchdown";
+    gf_postSimMessage(SimMessage{g_objectId, 1, 0, SimMessageKind::aircraftNearUser, groundFt, a.altitude - groundFt});
+    tick();
+    ASSERT_TRUE(a.onGround);
+    EXPECT_TRUE(a.landingRoll);
+    EXPECT_TRUE(a.landedHere);
+
+    // A touch and go: the roll-out's points, then climbing ones, up to 3,100 ft.
+    for (std::size_t i = 2; i < rollOut.size(); ++i) {
+        pending.push_back({rollOut[i], 1000});
+    }
+    for (const Pt& p : climbPoints(rollOut.back().at, rollOut.back().due, 140, groundFt, 1800, 1800, 50)) {
+        pending.push_back({p, 1000});
+    }
+    bool derotatingOnTheGround = false;
+    bool airborneState = false;
+    double highestFt = 0;
+    for (int i = 0; i < 20000 && a.simStatus == SimStatus::inSim; ++i) {
+        while (!pending.empty() && pending.front().point.due - 1000 <= g_trafficTicks.load()) {
+            a.addPosition(trackPoint(pending.front().point));
+            pending.erase(pending.begin());
+        }
+        a.agl = a.altitude - groundFt;
+        tick();
+        derotatingOnTheGround = derotatingOnTheGround || (a.derotating && a.onGround && g_trafficTicks.load() > 2000);
+        airborneState = airborneState || a.motionState == MotionState::airborne;
+        highestFt = std::max(highestFt, a.altitude);
+    }
+    EXPECT_FALSE(derotatingOnTheGround) << "the nose was down long before";
+    EXPECT_TRUE(logContains("TST123   took-off "));
+    EXPECT_TRUE(airborneState) << "its take-off ended";
+    EXPECT_GT(highestFt, groundFt + 2500) << "it climbs along its points";
+    pending.clear();
 }
 
 }  // namespace
