@@ -41,11 +41,6 @@ TrackPoint lf_wayPoint(const LatLon& at, double taxiSpeedKt)
     return p;
 }
 
-std::int32_t lf_ticksAtTaxiSpeed(double nm, double taxiSpeedKt)
-{
-    return gf_travelTicks(nm, taxiSpeedKt);
-}
-
 void lf_logStand(const AiAircraft& a, const char* what)
 {
     if (g_parLog.value) {
@@ -71,7 +66,7 @@ void AiAircraft::pushBack()
     course = heading;
     // Tail first along the stand's line: no turn left from the taxi in may spin the aircraft round.
     turning = false;
-    const std::int32_t backTicks = lf_ticksAtTaxiSpeed(gf_distanceNm(here, straightBack), taxiSpeed);
+    const std::int32_t backTicks = gf_travelTicks(gf_distanceNm(here, straightBack), taxiSpeed);
     straight.dueTick = now + backTicks;
     stream.resize(1);
     stream.push_back(straight);
@@ -81,7 +76,7 @@ void AiAircraft::pushBack()
     TrackPoint alternative = lf_wayPoint(gf_destinationPoint(straightBack, back + g_pi / 2, sideFt), taxiSpeed);
     TrackPoint side = lf_wayPoint(gf_destinationPoint(straightBack, back - g_pi / 2, sideFt), taxiSpeed);
     const std::int32_t sideDue =
-        now + backTicks / 2 + lf_ticksAtTaxiSpeed(gf_distanceNm(lf_at(stream[1]), lf_at(alternative)), taxiSpeed);
+        now + backTicks / 2 + gf_travelTicks(gf_distanceNm(lf_at(stream[1]), lf_at(alternative)), taxiSpeed);
     alternative.dueTick = sideDue;
     side.dueTick = sideDue;
     pushBackAlternative = alternative;
@@ -101,7 +96,7 @@ void AiAircraft::pullOut()
         gf_destinationPoint(LatLon{standLat, standLon}, standHeading, g_pullOutHalfSpans * halfSpan * g_feetPerNm);
     stream.front().groundSpeed = taxiSpeed;
     TrackPoint point = lf_wayPoint(exit, taxiSpeed);
-    point.dueTick = g_trafficTicks.load() + lf_ticksAtTaxiSpeed(gf_distanceNm(LatLon{lat, lon}, exit), taxiSpeed);
+    point.dueTick = g_trafficTicks.load() + gf_travelTicks(gf_distanceNm(LatLon{lat, lon}, exit), taxiSpeed);
     stream.resize(1);
     stream.push_back(point);
     setMotionState(MotionState::taxi);
